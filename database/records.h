@@ -1,0 +1,130 @@
+// The database files as this program reads them: INDIV2.DAT, MARR2.DAT and
+// NAME2.DAT, records of fixed length addressed by index + 1 (record 1 of the
+// individual and marriage files is a header holding the highest index in
+// use). All 16-bit fields are little-endian; text is code page 437.
+#ifndef LINDEN_DATABASE_RECORDS_H_
+#define LINDEN_DATABASE_RECORDS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kIndividualRecordSize = 92;
+constexpr int kMarriageRecordSize = 28;
+constexpr int kNameEntrySize = 21;
+constexpr int kNameTextSize = 17;
+constexpr int kIdSize = 10;
+constexpr int kHeaderCountOffset = 1;
+constexpr int kHeaderCountWidth = 10;
+
+constexpr std::string_view kIndividualFileName = "INDIV2.DAT";
+constexpr std::string_view kMarriageFileName = "MARR2.DAT";
+constexpr std::string_view kNameFileName = "NAME2.DAT";
+constexpr std::string_view kNotesFileName = "NOTES2.DAT";
+
+// Indices into NAME2.DAT and MARR2.DAT (record number - 1); 0 means none.
+// Stored as 16 bits; read unsigned, so 32768-65535 name those records.
+using NameRef = uint16_t;
+using MarriageRef = uint16_t;
+// A RIN as stored inside a record.
+using StoredRin = uint16_t;
+
+// Packed dates: 4 bytes (with the dual-year offset) or 3 (status dates).
+using PafDate = std::array<uint8_t, 4>;
+using PafStatusDate = std::array<uint8_t, 3>;
+
+struct IndividualRecord {
+  NameRef surname = 0;
+  NameRef given1 = 0;
+  NameRef given2 = 0;
+  NameRef given3 = 0;
+  NameRef title = 0;
+  uint8_t sex = 0;  // 'M', 'F'; 'D' marks a deleted record
+  PafDate birthDate{};
+  NameRef birthPlace1 = 0;
+  NameRef birthPlace2 = 0;
+  NameRef birthPlace3 = 0;
+  NameRef birthPlace4 = 0;
+  PafDate christeningDate{};
+  NameRef christeningPlace1 = 0;
+  NameRef christeningPlace2 = 0;
+  NameRef christeningPlace3 = 0;
+  NameRef christeningPlace4 = 0;
+  PafDate deathDate{};
+  NameRef deathPlace1 = 0;
+  NameRef deathPlace2 = 0;
+  NameRef deathPlace3 = 0;
+  NameRef deathPlace4 = 0;
+  PafDate burialDate{};
+  NameRef burialPlace1 = 0;
+  NameRef burialPlace2 = 0;
+  NameRef burialPlace3 = 0;
+  NameRef burialPlace4 = 0;
+  PafStatusDate statusDate1{};
+  uint16_t statusWord1 = 0;
+  PafStatusDate statusDate2{};
+  uint16_t statusWord2 = 0;
+  PafStatusDate statusDate3{};
+  uint16_t statusWord3 = 0;
+  StoredRin nextSibling = 0;
+  MarriageRef firstMarriage = 0;
+  MarriageRef parentsMarriage = 0;
+  std::array<uint8_t, kIdSize> id{};  // NUL-padded
+  uint16_t notes = 0;  // index into NOTES2.DAT; 0 = no notes
+};
+
+struct MarriageRecord {
+  StoredRin husband = 0;
+  StoredRin wife = 0;
+  StoredRin firstChild = 0;
+  PafDate marriageDate{};
+  NameRef marriagePlace1 = 0;
+  NameRef marriagePlace2 = 0;
+  NameRef marriagePlace3 = 0;
+  NameRef marriagePlace4 = 0;
+  PafStatusDate statusDate{};
+  uint16_t statusWord = 0;
+  MarriageRef husbandNextMarriage = 0;
+  MarriageRef wifeNextMarriage = 0;
+  uint8_t extraByte = 0;
+};
+
+struct NameEntry {
+  NameRef leftLink = 0;
+  std::array<uint8_t, kNameTextSize> text{};  // NUL-ended when shorter
+  NameRef rightLink = 0;
+};
+
+// Field-by-field decoding and encoding of one record's bytes.
+void DecodeIndividual(const uint8_t* bytes, IndividualRecord& individual);
+void EncodeIndividual(const IndividualRecord& individual, uint8_t* bytes);
+void DecodeMarriage(const uint8_t* bytes, MarriageRecord& marriage);
+void EncodeMarriage(const MarriageRecord& marriage, uint8_t* bytes);
+void DecodeNameEntry(const uint8_t* bytes, NameEntry& entry);
+void EncodeNameEntry(const NameEntry& entry, uint8_t* bytes);
+
+// The byte offset of record `index` + 1 in a file of `recordSize` records.
+int64_t RecordOffset(int64_t index, int recordSize);
+
+// The record of `rin` (record rin + 1 of INDIV2.DAT). The RIN is not
+// checked; a record past the end of the file, or a negative RIN, reads as
+// all zero bytes. `databaseDir` ends in a backslash.
+void ReadIndividual(std::string_view databaseDir, int32_t rin,
+                    IndividualRecord& individual);
+// The record of `marriage` + 1 of MARR2.DAT, unchecked as above.
+void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
+                  MarriageRecord& marriage);
+// The entry's text up to its first NUL (all 17 bytes without one), trailing
+// blanks removed, case as stored. NameRef 0 gives the empty text without
+// reading.
+std::string ReadNameText(std::string_view databaseDir, NameRef nameRef);
+// The highest index in use from the header of INDIV2.DAT or MARR2.DAT
+// (`fileName`). A missing file or one shorter than the header (21 bytes) is
+// a run-time error.
+int32_t ReadRecordCount(std::string_view databaseDir,
+                        std::string_view fileName);
+// The header count from the bytes of a header record.
+int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size);
+
+#endif  // LINDEN_DATABASE_RECORDS_H_

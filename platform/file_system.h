@@ -1,0 +1,52 @@
+// The DOS file system the program speaks: paths with an optional drive
+// letter and backslashes (forward slashes work too), names matched without
+// regard to case. Every operation that can fail returns 0 or the run-time
+// error number of the failure (53 file not found, 61 disk full, 70
+// permission denied, 76 path not found, ...); none of them asks the user.
+#ifndef LINDEN_PLATFORM_FILE_SYSTEM_H_
+#define LINDEN_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <string_view>
+
+struct FileHandle {
+  int descriptor = -1;
+};
+
+enum class FileMode {
+  kRead,      // existing file, reading only
+  kWrite,     // created or emptied, writing
+  kAppend,    // created when missing, writing at its end
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // True when the path names an existing directory (a drive alone: the drive
+  // is present); wildcards * and ? are allowed in the last component.
+  virtual bool DirectoryExists(std::string_view path) = 0;
+  // True when the path names an existing file, wildcards allowed as above.
+  virtual bool FileExists(std::string_view path) = 0;
+
+  virtual int16_t OpenFile(std::string_view path, FileMode mode,
+                           FileHandle& file) = 0;
+  // Reads up to `size` bytes at `offset`; `got` tells how many came (fewer
+  // at the end of the file, which is no error).
+  virtual int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer,
+                         int32_t size, int32_t& got) = 0;
+  // Writes all bytes at the file's position; on failure `written` tells how
+  // many were taken.
+  virtual int16_t WriteBytes(FileHandle file, std::string_view bytes,
+                             int64_t& written) = 0;
+  virtual int16_t FileLength(FileHandle file, int64_t& length) = 0;
+  virtual void CloseFile(FileHandle& file) = 0;
+  virtual int16_t DeleteFile(std::string_view path) = 0;
+};
+
+// The file system every part of the program uses; installed by the entry
+// point or a test.
+FileSystem& Files();
+void InstallFileSystem(FileSystem* files);
+FileSystem* InstalledFileSystem();
+
+#endif  // LINDEN_PLATFORM_FILE_SYSTEM_H_

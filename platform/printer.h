@@ -1,0 +1,26 @@
+// The printer port as the program sees it: a device that takes bytes and
+// reports 24 (not on, off line, time-out) or 27 (out of paper).
+#ifndef LINDEN_PLATFORM_PRINTER_H_
+#define LINDEN_PLATFORM_PRINTER_H_
+
+#include <cstdint>
+#include <string_view>
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends the bytes. Returns 0, or an error number with `taken` telling how
+  // many of the bytes the device took before it failed; the caller sends
+  // the rest again after the user has fixed the printer.
+  virtual int16_t Send(std::string_view bytes, size_t& taken) = 0;
+  // The end of one worksheet: a print command runs its job here. Returns 0
+  // or an error number; called again after a failure, it retries the same
+  // job.
+  virtual int16_t EndJob() = 0;
+};
+
+PrinterDevice& Printer();
+void InstallPrinter(PrinterDevice* printer);
+PrinterDevice* InstalledPrinter();
+
+#endif  // LINDEN_PLATFORM_PRINTER_H_

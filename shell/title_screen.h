@@ -1,0 +1,16 @@
+// The title screen and the two small operations every screen uses: waiting
+// for a key and ending the program.
+#ifndef LINDEN_SHELL_TITLE_SCREEN_H_
+#define LINDEN_SHELL_TITLE_SCREEN_H_
+
+#include "ui/key_codes.h"
+
+// Redraws the whole screen: rows 1-24 shaded, row 25 blank, the program's
+// name and the trademark notice; leaves the colours at 7 on 0.
+void ShowTitleScreen();
+// Waits for a key, removes it and returns its code. Writes nothing.
+KeyCode WaitKey();
+// Clears the screen in the colours in effect and ends with status 0.
+[[noreturn]] void EndProgram();
+
+#endif  // LINDEN_SHELL_TITLE_SCREEN_H_

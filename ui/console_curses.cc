@@ -1,0 +1,1 @@
+// The terminal backend on ncursesw (to be written).
