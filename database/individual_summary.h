@@ -1,0 +1,14 @@
+// One individual's names, sex, dates and places written into the empty
+// "Individual Search" form for confirmation.
+#ifndef LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_
+#define LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_
+
+#include <string_view>
+
+#include "database/records.h"
+
+// The form has just been drawn; leaves the cursor at row 21, column 1.
+void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
+                           const IndividualRecord& individual);
+
+#endif  // LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_

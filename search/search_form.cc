@@ -1,0 +1,4 @@
+// Placeholder until this part is written.
+#include "search/search_form.h"
+
+void DrawSearchForm() {}
