@@ -1,0 +1,30 @@
+// The DOS file system over POSIX: DOS paths resolved onto host paths.
+#ifndef LINDEN_PLATFORM_POSIX_FILE_SYSTEM_H_
+#define LINDEN_PLATFORM_POSIX_FILE_SYSTEM_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool DirectoryExists(std::string_view path) override;
+  bool FileExists(std::string_view path) override;
+  int16_t OpenFile(std::string_view path, FileMode mode,
+                   FileHandle& file) override;
+  int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer,
+                 int32_t size, int32_t& got) override;
+  int16_t WriteBytes(FileHandle file, std::string_view bytes,
+                     int64_t& written) override;
+  int16_t FileLength(FileHandle file, int64_t& length) override;
+  void CloseFile(FileHandle& file) override;
+  int16_t DeleteFile(std::string_view path) override;
+};
+
+// The host path a DOS path names.
+std::string HostPath(std::string_view dosPath);
+// The run-time error number of a failed system call's errno.
+int16_t ErrorNumberOf(int error);
+
+#endif  // LINDEN_PLATFORM_POSIX_FILE_SYSTEM_H_
