@@ -1,0 +1,44 @@
+// Shared test helpers: a headless platform (scripted console, the real file
+// system on a temporary directory) and small file helpers.
+#ifndef LINDEN_TESTS_TEST_SUPPORT_H_
+#define LINDEN_TESTS_TEST_SUPPORT_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/posix_file_system.h"
+#include "ui/console_headless.h"
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it at the end of the test.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The directory as a database directory prefix: the path with a final
+  // separator.
+  std::string Prefix() const { return path_ + "/"; }
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+void WriteHostFile(const std::string& path, std::string_view bytes);
+std::string ReadHostFile(const std::string& path);
+bool HostFileExists(const std::string& path);
+
+// The scripted console and the real file system installed for one test.
+struct HeadlessPlatform {
+  HeadlessPlatform();
+  ~HeadlessPlatform();
+  ScriptedConsole console;
+  PosixFileSystem files;
+  FileSystem* previousFiles;
+};
+
+#endif  // LINDEN_TESTS_TEST_SUPPORT_H_
