@@ -1,7 +1,134 @@
-// The program's entry point.
+// The program's entry point: answers --help and --version, installs the
+// terminal, the file system and the printer, and hands the command-line
+// text to the main flow.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
 
-int main() {
-  std::puts("linden: not built yet");
-  return 0;
+#include "platform/cp437.h"
+#include "platform/file_system.h"
+#include "platform/platform_config.h"
+#include "platform/posix_file_system.h"
+#include "platform/printer.h"
+#include "platform/printer_devices.h"
+#include "shell/main_flow.h"
+#include "ui/console_curses.h"
+#include "ui/console_device.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+void PrintHelp() {
+  std::fputs(
+      "Usage: linden [DIRECTORY]\n"
+      "\n"
+      "Prints genealogy research worksheets from a Personal Ancestral File\n"
+      "(PAF 2.x) database: one page per individual with the events, the\n"
+      "parents, the marriages and children, and lines to fill in by hand\n"
+      "wherever the database holds nothing. The worksheets go to the\n"
+      "screen, a printer or a text file.\n"
+      "\n"
+      "DIRECTORY is the database directory (the one holding NAME2.DAT), as a\n"
+      "DOS path such as C:\\PAF\\DATA or a path of this system; names are\n"
+      "found without regard to case. Without it, Linden asks where the\n"
+      "database is.\n"
+      "\n"
+      "The printer settings are kept in LINDEN.CFG in the database\n"
+      "directory. The platform configuration says which directory each\n"
+      "drive letter stands for and what takes the printed worksheets, in\n"
+      "lines such as:\n"
+      "  drive C = ~/genealogy\n"
+      "  printer = device /dev/usb/lp0\n"
+      "  printer = command lp -o raw\n"
+      "  printer = file ~/printed.prn\n"
+      "It is read from the file named by $LINDEN_CONFIG, else\n"
+      "$XDG_CONFIG_HOME/linden/linden.conf, else ~/.config/linden/linden.conf.\n"
+      "Without it, C: is the home directory and there is no printer.\n"
+      "\n"
+      "Linden needs a terminal of at least 80 x 25 characters.\n"
+      "\n"
+      "Options:\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n",
+      stdout);
+  const std::string path = PlatformConfigPath();
+  if (!path.empty()) {
+    std::printf("\nThe platform configuration of this run: %s\n",
+                path.c_str());
+  }
+}
+
+void PrintVersion() { std::printf("linden %s\n", LINDEN_VERSION); }
+
+// The command line as the DOS program saw it: the arguments joined with
+// single blanks, leading blanks removed, a-z in capitals. Host text is
+// UTF-8; the program works in code page 437.
+std::string ArgumentText(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  std::string text = Utf8ToCp437(joined);
+  text.erase(0, text.find_first_not_of(' '));
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// Answers --help and --version; returns -1 when the run goes on.
+int AnswerOptions(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    PrintHelp();
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    PrintVersion();
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument.substr(0, 2) != "--") continue;
+    if (argument == "--help" || argument == "--version") {
+      std::fprintf(stderr, "linden: %s takes no other arguments\n", argv[i]);
+    } else {
+      std::fprintf(stderr, "linden: unknown option '%s'\n", argv[i]);
+    }
+    std::fputs("Try 'linden --help'.\n", stderr);
+    return kUsageStatus;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int answered = AnswerOptions(argc, argv);
+  if (answered >= 0) return answered;
+  const std::string argumentText = ArgumentText(argc, argv);
+
+  // Problems in the platform configuration are told, and the lines
+  // concerned left out; they stay readable once the program has ended.
+  PlatformConfig config;
+  for (const std::string& problem : LoadPlatformConfig(config)) {
+    std::fprintf(stderr, "linden: %s\n", problem.c_str());
+  }
+
+  std::string reason;
+  ConsoleDevice* console = StartCursesConsole(reason);
+  if (console == nullptr) {
+    std::fprintf(stderr, "linden: %s\n", reason.c_str());
+    return kUsageStatus;
+  }
+  InstallConsoleDevice(console);
+  static PosixFileSystem files;
+  InstallDriveMap(config, files);
+  InstallFileSystem(&files);
+  static std::unique_ptr<PrinterDevice> printer =
+      MakePrinterDevice(config.printer);
+  InstallPrinter(printer.get());
+  RunMainFlow(argumentText);
 }

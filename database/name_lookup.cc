@@ -1,4 +1,90 @@
-// Placeholder until this part is written.
 #include "database/name_lookup.h"
 
-NameRef FindName(std::string_view, std::string_view) { return 0; }
+#include <algorithm>
+#include <string>
+
+#include "platform/file_system.h"
+#include "shell/error_handler.h"
+#include "shell/title_screen.h"
+#include "ui/console.h"
+
+namespace {
+
+constexpr int kMessageRow = 23;
+constexpr int kMessageColumn = 1;
+constexpr int kMessageClearWidth = 60;
+constexpr NameRef kRootRef = 1;
+
+std::string Folded(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// Below 0, 0 or above 0 as `key` sorts before, equal to or after `text`,
+// byte by byte as unsigned values, a leading part before the longer text.
+int CompareTexts(std::string_view key, std::string_view text) {
+  const size_t common = std::min(key.size(), text.size());
+  for (size_t i = 0; i < common; ++i) {
+    const uint8_t a = static_cast<uint8_t>(key[i]);
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (key.size() == text.size()) return 0;
+  return key.size() < text.size() ? -1 : 1;
+}
+
+// Walks the tree of an open NAME2.DAT from its root. A link to a record
+// the file does not hold ends the walk, and so does a walk longer than
+// the file has records (the links then form a cycle). `found` is 0 when the
+// key is not in the tree.
+int16_t WalkTree(FileHandle file, const std::string& key, NameRef& found) {
+  found = 0;
+  int64_t length = 0;
+  int16_t error = Files().FileLength(file, length);
+  if (error != 0) return error;
+  const int64_t records = (length + kNameEntrySize - 1) / kNameEntrySize;
+  NameRef ref = kRootRef;
+  for (int64_t step = 0; ref != 0 && step < records; ++step) {
+    const int64_t offset = RecordOffset(ref, kNameEntrySize);
+    if (offset >= length) return 0;
+    uint8_t bytes[kNameEntrySize];
+    error = ReadZeroFilled(file, offset, bytes, kNameEntrySize);
+    if (error != 0) return error;
+    NameEntry entry;
+    DecodeNameEntry(bytes, entry);
+    const int order = CompareTexts(key, Folded(NameEntryText(entry)));
+    if (order == 0) {
+      found = ref;
+      return 0;
+    }
+    ref = order < 0 ? entry.leftLink : entry.rightLink;
+  }
+  return 0;
+}
+
+void ShowNotFound() {
+  MoveCursor(kMessageRow, kMessageColumn);
+  WriteText("Name not found in NAME2.DAT.  Hit <Enter>");
+  WaitKey();
+  MoveCursor(kMessageRow, kMessageColumn);
+  WriteText(std::string(kMessageClearWidth, ' '));
+}
+
+}  // namespace
+
+NameRef FindName(std::string_view databaseDir, std::string_view name) {
+  const std::string key = Folded(std::string(name));
+  NameRef found = 0;
+  RunWithRetry([&]() -> int16_t {
+    FileHandle file;
+    int16_t error = OpenDatabaseFile(databaseDir, kNameFileName, file);
+    if (error != 0) return error;
+    error = WalkTree(file, key, found);
+    Files().CloseFile(file);
+    return error;
+  });
+  if (found == 0) ShowNotFound();
+  return found;
+}

@@ -1,11 +1,283 @@
-// Placeholder until this part is written.
 #include "database/records.h"
 
-void ReadIndividual(std::string_view, int32_t, IndividualRecord& individual) {
-  individual = IndividualRecord{};
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "shell/error_handler.h"
+
+namespace {
+
+// The highest index a 16-bit record field can hold; header counts above it
+// name records no field can point to.
+constexpr int32_t kHighestStoredIndex = 65535;
+// Header records are read this far; a file shorter than this has no count.
+constexpr int32_t kHeaderReadSize = 21;
+
+// Walks the bytes of one record in field order, so that the offsets follow
+// from the widths of the fields before them.
+struct FieldReader {
+  const uint8_t* bytes;
+  int at = 0;
+};
+
+struct FieldWriter {
+  uint8_t* bytes;
+  int at = 0;
+};
+
+void Take(FieldReader& reader, uint16_t& value) {
+  value = static_cast<uint16_t>(reader.bytes[reader.at] |
+                                (reader.bytes[reader.at + 1] << 8));
+  reader.at += 2;
 }
-void ReadMarriage(std::string_view, MarriageRef, MarriageRecord& marriage) {
-  marriage = MarriageRecord{};
+
+void Take(FieldReader& reader, uint8_t& value) {
+  value = reader.bytes[reader.at];
+  reader.at += 1;
 }
-std::string ReadNameText(std::string_view, NameRef) { return ""; }
-int32_t ReadRecordCount(std::string_view, std::string_view) { return 0; }
+
+template <size_t N>
+void Take(FieldReader& reader, std::array<uint8_t, N>& value) {
+  std::copy_n(reader.bytes + reader.at, N, value.begin());
+  reader.at += static_cast<int>(N);
+}
+
+void Put(FieldWriter& writer, uint16_t value) {
+  writer.bytes[writer.at] = static_cast<uint8_t>(value & 0xFF);
+  writer.bytes[writer.at + 1] = static_cast<uint8_t>(value >> 8);
+  writer.at += 2;
+}
+
+void Put(FieldWriter& writer, uint8_t value) {
+  writer.bytes[writer.at] = value;
+  writer.at += 1;
+}
+
+template <size_t N>
+void Put(FieldWriter& writer, const std::array<uint8_t, N>& value) {
+  std::copy_n(value.begin(), N, writer.bytes + writer.at);
+  writer.at += static_cast<int>(N);
+}
+
+// Field(reader, value) reads; Field(writer, value) writes.
+template <typename Value>
+void Field(FieldReader& reader, Value& value) {
+  Take(reader, value);
+}
+
+template <typename Value>
+void Field(FieldWriter& writer, const Value& value) {
+  Put(writer, value);
+}
+
+// One field list for both directions.
+template <typename Walker, typename Record>
+void WalkIndividual(Walker& walker, Record& r) {
+  Field(walker, r.surname);
+  Field(walker, r.given1);
+  Field(walker, r.given2);
+  Field(walker, r.given3);
+  Field(walker, r.title);
+  Field(walker, r.sex);
+  Field(walker, r.birthDate);
+  Field(walker, r.birthPlace1);
+  Field(walker, r.birthPlace2);
+  Field(walker, r.birthPlace3);
+  Field(walker, r.birthPlace4);
+  Field(walker, r.christeningDate);
+  Field(walker, r.christeningPlace1);
+  Field(walker, r.christeningPlace2);
+  Field(walker, r.christeningPlace3);
+  Field(walker, r.christeningPlace4);
+  Field(walker, r.deathDate);
+  Field(walker, r.deathPlace1);
+  Field(walker, r.deathPlace2);
+  Field(walker, r.deathPlace3);
+  Field(walker, r.deathPlace4);
+  Field(walker, r.burialDate);
+  Field(walker, r.burialPlace1);
+  Field(walker, r.burialPlace2);
+  Field(walker, r.burialPlace3);
+  Field(walker, r.burialPlace4);
+  Field(walker, r.statusDate1);
+  Field(walker, r.statusWord1);
+  Field(walker, r.statusDate2);
+  Field(walker, r.statusWord2);
+  Field(walker, r.statusDate3);
+  Field(walker, r.statusWord3);
+  Field(walker, r.nextSibling);
+  Field(walker, r.firstMarriage);
+  Field(walker, r.parentsMarriage);
+  Field(walker, r.id);
+  Field(walker, r.notes);
+}
+
+template <typename Walker, typename Record>
+void WalkMarriage(Walker& walker, Record& r) {
+  Field(walker, r.husband);
+  Field(walker, r.wife);
+  Field(walker, r.firstChild);
+  Field(walker, r.marriageDate);
+  Field(walker, r.marriagePlace1);
+  Field(walker, r.marriagePlace2);
+  Field(walker, r.marriagePlace3);
+  Field(walker, r.marriagePlace4);
+  Field(walker, r.statusDate);
+  Field(walker, r.statusWord);
+  Field(walker, r.husbandNextMarriage);
+  Field(walker, r.wifeNextMarriage);
+  Field(walker, r.extraByte);
+}
+
+template <typename Walker, typename Record>
+void WalkNameEntry(Walker& walker, Record& r) {
+  Field(walker, r.leftLink);
+  Field(walker, r.text);
+  Field(walker, r.rightLink);
+}
+
+// Reads `size` bytes at `offset` of a database file, opening and closing
+// it; failures go to the error handler and the read is tried again when it
+// returns.
+void ReadFileBytes(std::string_view databaseDir, std::string_view fileName,
+                   int64_t offset, uint8_t* bytes, int32_t size) {
+  RunWithRetry([&]() -> int16_t {
+    FileHandle file;
+    int16_t error = OpenDatabaseFile(databaseDir, fileName, file);
+    if (error != 0) return error;
+    error = ReadZeroFilled(file, offset, bytes, size);
+    Files().CloseFile(file);
+    return error;
+  });
+}
+
+// Reads record `index` + 1; a negative index reads as all zero bytes.
+void ReadRecordBytes(std::string_view databaseDir, std::string_view fileName,
+                     int64_t index, uint8_t* bytes, int32_t size) {
+  std::fill_n(bytes, size, 0);
+  if (index < 0) return;
+  ReadFileBytes(databaseDir, fileName, RecordOffset(index, size), bytes,
+                size);
+}
+
+bool IsBlank(uint8_t c) { return c == ' '; }
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void DecodeIndividual(const uint8_t* bytes, IndividualRecord& individual) {
+  FieldReader reader{bytes};
+  WalkIndividual(reader, individual);
+}
+
+void EncodeIndividual(const IndividualRecord& individual, uint8_t* bytes) {
+  FieldWriter writer{bytes};
+  WalkIndividual(writer, individual);
+}
+
+void DecodeMarriage(const uint8_t* bytes, MarriageRecord& marriage) {
+  FieldReader reader{bytes};
+  WalkMarriage(reader, marriage);
+}
+
+void EncodeMarriage(const MarriageRecord& marriage, uint8_t* bytes) {
+  FieldWriter writer{bytes};
+  WalkMarriage(writer, marriage);
+}
+
+void DecodeNameEntry(const uint8_t* bytes, NameEntry& entry) {
+  FieldReader reader{bytes};
+  WalkNameEntry(reader, entry);
+}
+
+void EncodeNameEntry(const NameEntry& entry, uint8_t* bytes) {
+  FieldWriter writer{bytes};
+  WalkNameEntry(writer, entry);
+}
+
+int64_t RecordOffset(int64_t index, int recordSize) {
+  return index * recordSize;
+}
+
+std::string NameEntryText(const NameEntry& entry) {
+  auto end = std::find(entry.text.begin(), entry.text.end(), 0);
+  return std::string(entry.text.begin(), end);
+}
+
+std::string DatabaseFilePath(std::string_view databaseDir,
+                             std::string_view fileName) {
+  std::string path(databaseDir);
+  path += fileName;
+  return path;
+}
+
+int16_t OpenDatabaseFile(std::string_view databaseDir,
+                         std::string_view fileName, FileHandle& file) {
+  return Files().OpenFile(DatabaseFilePath(databaseDir, fileName),
+                          FileMode::kRead, file);
+}
+
+int16_t ReadZeroFilled(FileHandle file, int64_t offset, uint8_t* bytes,
+                       int32_t size) {
+  int32_t got = 0;
+  int16_t error = Files().ReadAt(file, offset, bytes, size, got);
+  if (error != 0) return error;
+  std::fill(bytes + std::clamp(got, 0, size), bytes + size, 0);
+  return 0;
+}
+
+void ReadIndividual(std::string_view databaseDir, int32_t rin,
+                    IndividualRecord& individual) {
+  uint8_t bytes[kIndividualRecordSize];
+  ReadRecordBytes(databaseDir, kIndividualFileName, rin, bytes,
+                  kIndividualRecordSize);
+  DecodeIndividual(bytes, individual);
+}
+
+void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
+                  MarriageRecord& marriage) {
+  uint8_t bytes[kMarriageRecordSize];
+  ReadRecordBytes(databaseDir, kMarriageFileName, marriageRef, bytes,
+                  kMarriageRecordSize);
+  DecodeMarriage(bytes, marriage);
+}
+
+std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
+  if (nameRef == 0) return "";
+  uint8_t bytes[kNameEntrySize];
+  ReadRecordBytes(databaseDir, kNameFileName, nameRef, bytes,
+                  kNameEntrySize);
+  NameEntry entry;
+  DecodeNameEntry(bytes, entry);
+  std::string text = NameEntryText(entry);
+  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  return text;
+}
+
+int32_t ReadRecordCount(std::string_view databaseDir,
+                        std::string_view fileName) {
+  uint8_t bytes[kHeaderReadSize];
+  RunWithRetry([&]() -> int16_t {
+    FileHandle file;
+    int16_t error = OpenDatabaseFile(databaseDir, fileName, file);
+    if (error != 0) return error;
+    int32_t got = 0;
+    error = Files().ReadAt(file, 0, bytes, kHeaderReadSize, got);
+    Files().CloseFile(file);
+    if (error == 0 && got < kHeaderReadSize) error = kErrorInputPastEnd;
+    return error;
+  });
+  return DecodeRecordCount(bytes, kHeaderReadSize);
+}
+
+int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size) {
+  const int32_t end = std::min(size, kHeaderCountOffset + kHeaderCountWidth);
+  int32_t count = 0;
+  for (int32_t at = kHeaderCountOffset; at < end; ++at) {
+    const uint8_t c = bytes[at];
+    if (IsBlank(c)) continue;
+    if (!IsDigit(c)) break;
+    count = std::min(count * 10 + (c - '0'), kHighestStoredIndex);
+  }
+  return count;
+}

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+struct FileHandle;  // platform/file_system.h
+
 constexpr int kIndividualRecordSize = 92;
 constexpr int kMarriageRecordSize = 28;
 constexpr int kNameEntrySize = 21;
@@ -107,12 +109,28 @@ void EncodeNameEntry(const NameEntry& entry, uint8_t* bytes);
 // The byte offset of record `index` + 1 in a file of `recordSize` records.
 int64_t RecordOffset(int64_t index, int recordSize);
 
+// The text area of an entry up to its first NUL (all 17 bytes without one),
+// trailing blanks kept.
+std::string NameEntryText(const NameEntry& entry);
+
+// The host-independent path of a database file: `databaseDir` + `fileName`.
+std::string DatabaseFilePath(std::string_view databaseDir,
+                             std::string_view fileName);
+// Opens a database file for reading (it is never created); 0 or the
+// run-time error number.
+int16_t OpenDatabaseFile(std::string_view databaseDir,
+                         std::string_view fileName, FileHandle& file);
+// Reads `size` bytes from `offset` of an open file; bytes past the end of
+// the file come back as 0 (no error). 0 or the run-time error number.
+int16_t ReadZeroFilled(FileHandle file, int64_t offset, uint8_t* bytes,
+                       int32_t size);
+
 // The record of `rin` (record rin + 1 of INDIV2.DAT). The RIN is not
 // checked; a record past the end of the file, or a negative RIN, reads as
 // all zero bytes. `databaseDir` ends in a backslash.
 void ReadIndividual(std::string_view databaseDir, int32_t rin,
                     IndividualRecord& individual);
-// The record of `marriage` + 1 of MARR2.DAT, unchecked as above.
+// The record of `marriageRef` + 1 of MARR2.DAT, unchecked as above.
 void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
                   MarriageRecord& marriage);
 // The entry's text up to its first NUL (all 17 bytes without one), trailing
@@ -120,11 +138,13 @@ void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
 // reading.
 std::string ReadNameText(std::string_view databaseDir, NameRef nameRef);
 // The highest index in use from the header of INDIV2.DAT or MARR2.DAT
-// (`fileName`). A missing file or one shorter than the header (21 bytes) is
-// a run-time error.
+// (`fileName`). A missing file (53) or one shorter than 21 bytes (62) is a
+// run-time error and goes to the error handler.
 int32_t ReadRecordCount(std::string_view databaseDir,
                         std::string_view fileName);
-// The header count from the bytes of a header record.
+// The header count from the bytes of a header record (`size` of them):
+// the decimal number in bytes 1-10, blanks ignored, ending at the first
+// other character; no digits give 0, more than 65535 gives 65535.
 int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size);
 
 #endif  // LINDEN_DATABASE_RECORDS_H_

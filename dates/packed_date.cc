@@ -1,7 +1,117 @@
-// Placeholder until this part is written.
 #include "dates/packed_date.h"
 
-std::string FormatPafDate(const PafDate&) { return " ___ ____ _____"; }
-std::string FormatPafDate(const PafStatusDate&) { return " ___ ____ _____"; }
-std::string ByteToBits(int) { return "00000000"; }
-int32_t BitsToInt(std::string_view) { return 0; }
+#include <string>
+
+namespace {
+
+constexpr const char* kMonthTexts[] = {
+    "",          "Jan",       "Feb",       "Mar",       "Apr",
+    "May",       "Jun",       "Jul",       "Aug",       "Sep",
+    "Oct",       "Nov",       "Dec",       "SEE NOTES", "SUBMITTED",
+    "CLEARED",   "UNCLEARED", "COMPLETED", "CANCELLED", "STILLBORN",
+    "INFANT",    "DNS/CAN",   "DNS",       "BIC",       "CHILD",
+};
+constexpr int kLastNamedCode = 24;
+constexpr int kLastMonth = 12;
+
+constexpr const char* kBlankDay = " ___ ";
+constexpr const char* kBlankMonth = "____";
+constexpr const char* kBlankYear = " _____";
+constexpr const char* kBlankDate = " ___ ____ _____";
+
+// The fields of the 24-bit packed number.
+struct DateFields {
+  int32_t year = 0;
+  int32_t monthCode = 0;
+  int32_t day = 0;
+  int32_t qualifier = 0;
+};
+
+// Read from the binary digits of the three bytes: year in digits 1-12,
+// month code 13-17, day 18-22, qualifier 23-24.
+DateFields UnpackDate(uint8_t b1, uint8_t b2, uint8_t b3) {
+  const std::string bits = ByteToBits(b1) + ByteToBits(b2) + ByteToBits(b3);
+  DateFields fields;
+  fields.year = BitsToInt(bits.substr(0, 12));
+  fields.monthCode = BitsToInt(bits.substr(12, 5));
+  fields.day = BitsToInt(bits.substr(17, 5));
+  fields.qualifier = BitsToInt(bits.substr(22, 2));
+  return fields;
+}
+
+std::string QualifierPrefix(int32_t qualifier) {
+  switch (qualifier) {
+    case 0: return "BEF ";
+    case 1: return "ABT ";
+    case 3: return "AFT ";
+    default: return "";
+  }
+}
+
+std::string StatusText(int32_t monthCode) {
+  if (monthCode > kLastNamedCode) return "";
+  return kMonthTexts[monthCode];
+}
+
+// Day, month and year with their blank forms, the second year of a dual
+// date when `dualYearOffset` is not 0, and the qualifier before a year.
+std::string CalendarText(const DateFields& fields, int dualYearOffset) {
+  std::string text;
+  if (fields.day != 0) {
+    text = " " + std::to_string(fields.day) + " ";
+  } else {
+    text = kBlankDay;
+  }
+  text += fields.monthCode == 0 ? kBlankMonth : kMonthTexts[fields.monthCode];
+  if (fields.year != 0) {
+    text += " " + std::to_string(fields.year);
+  } else {
+    text += kBlankYear;
+  }
+  if (dualYearOffset != 0) {
+    text += "/ " + std::to_string(fields.year + dualYearOffset);
+  }
+  if (fields.year != 0) text = QualifierPrefix(fields.qualifier) + text;
+  return text;
+}
+
+std::string FormatFields(const DateFields& fields, int dualYearOffset) {
+  std::string text = fields.monthCode > kLastMonth
+                         ? StatusText(fields.monthCode)
+                         : CalendarText(fields, dualYearOffset);
+  if (text.empty()) text = kBlankDate;
+  if (text[0] != ' ') text = " " + text;
+  return text;
+}
+
+}  // namespace
+
+std::string FormatPafDate(const PafDate& date) {
+  return FormatFields(UnpackDate(date[0], date[1], date[2]), date[3]);
+}
+
+std::string FormatPafDate(const PafStatusDate& date) {
+  return FormatFields(UnpackDate(date[0], date[1], date[2]), 0);
+}
+
+std::string ByteToBits(int value) {
+  std::string bits;
+  for (int weight = 128; weight >= 1; weight /= 2) {
+    if (weight <= value) {
+      bits += '1';
+      value -= weight;
+    } else {
+      bits += '0';
+    }
+  }
+  return bits;
+}
+
+int32_t BitsToInt(std::string_view bits) {
+  uint64_t value = 0;  // wraps instead of overflowing on long strings
+  for (char c : bits) {
+    const uint64_t digit = (c >= '0' && c <= '9') ? c - '0' : 0;
+    value = value * 2 + digit;
+  }
+  return static_cast<int32_t>(value);
+}

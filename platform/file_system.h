@@ -1,8 +1,9 @@
 // The DOS file system the program speaks: paths with an optional drive
 // letter and backslashes (forward slashes work too), names matched without
 // regard to case. Every operation that can fail returns 0 or the run-time
-// error number of the failure (53 file not found, 61 disk full, 70
-// permission denied, 76 path not found, ...); none of them asks the user.
+// error number of the failure (53 file not found, 61 disk full, 64 bad file
+// name, 70 permission denied, 71 drive absent or not ready, 76 path not
+// found, ...); none of them asks the user.
 #ifndef LINDEN_PLATFORM_FILE_SYSTEM_H_
 #define LINDEN_PLATFORM_FILE_SYSTEM_H_
 

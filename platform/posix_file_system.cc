@@ -1,67 +1,165 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "shell/error_handler.h"
 
 namespace {
 
-bool StatPath(std::string_view path, struct stat& info) {
-  std::string host = HostPath(path);
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return ::stat(host.c_str(), &info) == 0;
+enum class EntryKind { kDirectory, kFile };
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsKind(const std::string& host, EntryKind kind) {
+  struct stat info;
+  if (::stat(host.empty() ? "." : host.c_str(), &info) != 0) return false;
+  return kind == EntryKind::kDirectory ? S_ISDIR(info.st_mode)
+                                       : S_ISREG(info.st_mode);
+}
+
+// True when an entry matching the location's wildcard pattern is of the
+// kind; hidden entries count, "." and ".." do not.
+bool AnyMatchIs(const HostLocation& location, EntryKind kind) {
+  const std::string& directory = location.directory;
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view host = entry->d_name;
+    if (host == "." || host == "..") continue;
+    if (!MatchesDosPattern(location.pattern, Utf8ToCp437(host, '\0'))) {
+      continue;
+    }
+    if (IsKind(JoinHostPath(directory, host), kind)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+bool EntryExists(std::string_view path, EntryKind kind,
+                 const DriveMap& drives) {
+  if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
+  if (path.empty()) return false;
+  HostLocation location = ResolveDosPath(path, drives);
+  if (location.error != 0) return false;
+  if (!location.pattern.empty()) return AnyMatchIs(location, kind);
+  return location.exists && IsKind(LocationPath(location), kind);
+}
+
+int OpenFlags(FileMode mode) {
+  switch (mode) {
+    case FileMode::kWrite: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::kRead: break;
+  }
+  return O_RDONLY;
+}
+
+// Files are opened without blocking (a FIFO would wait for its other end);
+// reading takes regular files only, writing also devices and FIFOs.
+int16_t CheckOpened(int descriptor, FileMode mode) {
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0) return ErrorNumberOf(errno);
+  if (S_ISDIR(info.st_mode)) return kErrorPathFileAccess;
+  if (mode == FileMode::kRead && !S_ISREG(info.st_mode)) {
+    return kErrorPathFileAccess;
+  }
+  int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    return ErrorNumberOf(errno);
+  }
+  return 0;
+}
+
+// The location of a path that must name one file, not a pattern and not a
+// directory.
+HostLocation SingleFile(std::string_view path, const DriveMap& drives) {
+  HostLocation location = ResolveDosPath(path, drives);
+  if (location.error != 0) return location;
+  if (!location.pattern.empty()) {
+    location.error = kErrorBadFileNameText;
+  } else if (location.name.empty()) {
+    location.error = kErrorPathFileAccess;
+  }
+  return location;
 }
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem() : drives_(DefaultDriveMap()) {}
+
+PosixFileSystem::PosixFileSystem(DriveMap drives)
+    : drives_(std::move(drives)) {}
+
 std::string HostPath(std::string_view dosPath) {
-  std::string host(dosPath);
-  for (char& c : host) {
-    if (c == '\\') c = '/';
+  return HostPath(dosPath, DefaultDriveMap());
+}
+
+std::string HostPath(std::string_view dosPath, const DriveMap& drives) {
+  HostLocation location = ResolveDosPath(dosPath, drives);
+  if (location.error != 0) return {};
+  if (!location.pattern.empty()) {
+    return JoinHostPath(location.directory, Cp437ToUtf8(location.pattern));
   }
-  return host;
+  std::string host = LocationPath(location);
+  return host.empty() ? "." : host;
 }
 
 int16_t ErrorNumberOf(int error) {
   switch (error) {
     case ENOENT: return kErrorFileNotFound;
-    case ENOTDIR: return kErrorPathNotFound;
+    case ENOTDIR: case ELOOP: return kErrorPathNotFound;
     case EACCES: case EPERM: case EROFS: return kErrorPermissionDenied;
-    case ENOSPC: case EDQUOT: return kErrorDiskFull;
+    case ENOSPC: case EDQUOT: case EFBIG: return kErrorDiskFull;
     case EMFILE: case ENFILE: return kErrorTooManyFiles;
-    case EISDIR: return kErrorPathFileAccess;
-    case ENAMETOOLONG: return kErrorBadFileName;
+    case EISDIR: case ETXTBSY: case EBUSY: case EEXIST:
+      return kErrorPathFileAccess;
+    case ENAMETOOLONG: case EINVAL: case EILSEQ: return kErrorBadFileNameText;
+    case EBADF: return kErrorBadFileName;
+    case ENXIO: case ENODEV: return kErrorDeviceUnavailable;
     case ENOMEM: return kErrorOutOfMemory;
     default: return kErrorDeviceIo;
   }
 }
 
 bool PosixFileSystem::DirectoryExists(std::string_view path) {
-  struct stat info;
-  return !path.empty() && StatPath(path, info) && S_ISDIR(info.st_mode);
+  if (path.empty()) return false;
+  if (path.size() == 1 && IsSeparator(path[0])) {
+    return IsKind("/", EntryKind::kDirectory);
+  }
+  if (path.size() == 3 && path[1] == ':') return DrivePresent(drives_, path[0]);
+  return EntryExists(path, EntryKind::kDirectory, drives_);
 }
 
 bool PosixFileSystem::FileExists(std::string_view path) {
-  struct stat info;
-  return !path.empty() && StatPath(path, info) && S_ISREG(info.st_mode);
+  return EntryExists(path, EntryKind::kFile, drives_);
 }
 
 int16_t PosixFileSystem::OpenFile(std::string_view path, FileMode mode,
                                   FileHandle& file) {
-  int flags = O_RDONLY;
-  if (mode == FileMode::kWrite) flags = O_WRONLY | O_CREAT | O_TRUNC;
-  if (mode == FileMode::kAppend) flags = O_WRONLY | O_CREAT | O_APPEND;
-  std::string host = HostPath(path);
-  int descriptor = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  HostLocation location = SingleFile(path, drives_);
+  if (location.error != 0) return location.error;
+  if (!location.exists && mode == FileMode::kRead) return kErrorFileNotFound;
+  std::string host = LocationPath(location);
+  int descriptor = ::open(host.c_str(),
+                          OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          0666);
   if (descriptor < 0) return ErrorNumberOf(errno);
-  struct stat info;
-  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+  int16_t error = CheckOpened(descriptor, mode);
+  if (error != 0) {
     ::close(descriptor);
-    return kErrorPathFileAccess;
+    return error;
   }
   file.descriptor = descriptor;
   return 0;
@@ -70,6 +168,10 @@ int16_t PosixFileSystem::OpenFile(std::string_view path, FileMode mode,
 int16_t PosixFileSystem::ReadAt(FileHandle file, int64_t offset,
                                 uint8_t* buffer, int32_t size, int32_t& got) {
   got = 0;
+  if (offset < 0) return kErrorBadRecordNumber;
+  if (size < 0 || (size > 0 && buffer == nullptr)) {
+    return kErrorIllegalFunctionCall;
+  }
   while (got < size) {
     ssize_t n = ::pread(file.descriptor, buffer + got, size - got,
                         offset + got);
@@ -93,6 +195,7 @@ int16_t PosixFileSystem::WriteBytes(FileHandle file, std::string_view bytes,
       if (errno == EINTR) continue;
       return ErrorNumberOf(errno);
     }
+    if (n == 0) return kErrorDeviceIo;
     written += n;
   }
   return 0;
@@ -111,7 +214,11 @@ void PosixFileSystem::CloseFile(FileHandle& file) {
 }
 
 int16_t PosixFileSystem::DeleteFile(std::string_view path) {
-  std::string host = HostPath(path);
+  HostLocation location = SingleFile(path, drives_);
+  if (location.error != 0) return location.error;
+  if (!location.exists) return kErrorFileNotFound;
+  std::string host = LocationPath(location);
+  if (IsKind(host, EntryKind::kDirectory)) return kErrorPathFileAccess;
   if (::unlink(host.c_str()) != 0) return ErrorNumberOf(errno);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "database/records.h"
+#include "search/search_criteria.h"
 
 // On return `foundRin` holds the accepted RIN (and `individual` its
 // record), -1 when the user gave up, or its value on entry when nothing was
@@ -14,5 +15,11 @@
 void SearchIndividual(std::string_view databaseDir, int32_t& foundRin,
                       int normalFore, int normalBack, int alertFore,
                       int alertBack, IndividualRecord& individual);
+
+// True when every criterion that is set holds for the individual: the same
+// NameRef in the field of the same name, the same sex byte, all four bytes
+// of each date. Deleted records are compared like any other.
+bool MatchesCriteria(const SearchCriteria& criteria,
+                     const IndividualRecord& individual);
 
 #endif  // LINDEN_SEARCH_INDIVIDUAL_SEARCH_H_

@@ -1,6 +1,7 @@
 #include "shell/error_handler.h"
 
 #include <string>
+#include <string_view>
 
 #include "shell/screen_colours.h"
 #include "shell/title_screen.h"
@@ -8,26 +9,70 @@
 
 namespace {
 
-// Who to tell about a fatal error; a packager may set these at build time.
-#ifndef LINDEN_CONTACT_LINE1
-#define LINDEN_CONTACT_LINE1 "The Linden project"
-#endif
-#ifndef LINDEN_CONTACT_LINE2
-#define LINDEN_CONTACT_LINE2 "Home page:     see the README.md of your copy"
-#endif
-#ifndef LINDEN_CONTACT_LINE3
-#define LINDEN_CONTACT_LINE3 "Issue tracker: see the README.md of your copy"
-#endif
+struct PrinterMessage {
+  int16_t number;
+  std::string_view text;
+};
 
-constexpr const char* kContactLines[] = {
-    LINDEN_CONTACT_LINE1, LINDEN_CONTACT_LINE2, LINDEN_CONTACT_LINE3};
+// The printer conditions the user can put right; the failed output is then
+// sent again.
+constexpr PrinterMessage kPrinterMessages[] = {
+    {kErrorDeviceTimeout,
+     "The printer is not on.  Turn it on and hit any key to continue."},
+    {kErrorOutOfPaper,
+     "The printer is out of paper.  Fill it with paper and hit any key to "
+     "continue."},
+};
 
-void ShowPrinterMessage(const char* message) {
+// Where to report a fatal error, each line indented on the screen.
+constexpr std::string_view kContactLines[] = {
+    "The Linden project",
+    "Report it to whoever gave you this copy of Linden,",
+    "or in the issue tracker named in its README.md.",
+};
+constexpr int kContactIndent = 7;
+
+// The fatal error screen after its first line; an empty entry stands for
+// the contact lines.
+constexpr std::string_view kFatalLines[] = {
+    "The program can not recover from this error.",
+    "",
+    "Please note all conditions of your computer and printer,",
+    "as well as, where in the program you were when the error",
+    "occurred.  Then report the problem to:",
+    "",
+    "\x01",
+    "",
+    "Whoever first reports a problem or suggests an improvement",
+    "will receive the FIRST copy of the improved program FREE.",
+    "",
+    "Hit any key to continue",
+};
+constexpr std::string_view kContactMark = "\x01";
+
+const PrinterMessage* FindPrinterMessage(int16_t number) {
+  for (const PrinterMessage& message : kPrinterMessages) {
+    if (message.number == number) return &message;
+  }
+  return nullptr;
+}
+
+void ShowPrinterMessage(std::string_view text) {
   SetAlertColours();
   MoveCursor(kPrinterMessageRow, kPrinterMessageColumn);
-  WriteLine(message);
+  WriteLine(text);
   WaitKey();
   ShowTitleScreen();
+}
+
+void WriteFatalLine(std::string_view line) {
+  if (line != kContactMark) {
+    WriteLine(line);
+    return;
+  }
+  for (std::string_view contact : kContactLines) {
+    WriteLine(std::string(kContactIndent, ' ') + std::string(contact));
+  }
 }
 
 [[noreturn]] void ShowFatalErrorScreen(int16_t number) {
@@ -35,20 +80,7 @@ void ShowPrinterMessage(const char* message) {
   SetAlertColours();
   MoveCursor(1, 1);
   WriteLine("Error number " + FormatNumber(number) + " has occurred.");
-  WriteLine("The program can not recover from this error.");
-  WriteLine("");
-  WriteLine("Please note all conditions of your computer and printer,");
-  WriteLine("as well as, where in the program you were when the error");
-  WriteLine("occurred.  Then report the problem to:");
-  WriteLine("");
-  for (const char* line : kContactLines) {
-    WriteLine(std::string(7, ' ') + line);
-  }
-  WriteLine("");
-  WriteLine("Whoever first reports a problem or suggests an improvement");
-  WriteLine("will receive the FIRST copy of the improved program FREE.");
-  WriteLine("");
-  WriteLine("Hit any key to continue");
+  for (std::string_view line : kFatalLines) WriteFatalLine(line);
   WaitKey();
   EndProgram();
 }
@@ -56,15 +88,8 @@ void ShowPrinterMessage(const char* message) {
 }  // namespace
 
 void HandleRunTimeError(int16_t number) {
-  if (number == kErrorDeviceTimeout) {
-    ShowPrinterMessage(
-        "The printer is not on.  Turn it on and hit any key to continue.");
-    return;
-  }
-  if (number == kErrorOutOfPaper) {
-    ShowPrinterMessage(
-        "The printer is out of paper.  Fill it with paper and hit any key to "
-        "continue.");
+  if (const PrinterMessage* message = FindPrinterMessage(number)) {
+    ShowPrinterMessage(message->text);
     return;
   }
   ShowFatalErrorScreen(number);

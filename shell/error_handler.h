@@ -10,20 +10,23 @@
 constexpr int16_t kErrorIllegalFunctionCall = 5;
 constexpr int16_t kErrorOverflow = 6;
 constexpr int16_t kErrorOutOfMemory = 7;
+constexpr int16_t kErrorSubscriptOutOfRange = 9;
 constexpr int16_t kErrorDeviceTimeout = 24;
 constexpr int16_t kErrorDeviceFault = 25;
 constexpr int16_t kErrorOutOfPaper = 27;
 constexpr int16_t kErrorBadFileName = 52;
 constexpr int16_t kErrorFileNotFound = 53;
 constexpr int16_t kErrorBadFileMode = 54;
-constexpr int16_t kErrorTooManyFiles = 67;
+constexpr int16_t kErrorFileAlreadyOpen = 55;
 constexpr int16_t kErrorDeviceIo = 57;
 constexpr int16_t kErrorDiskFull = 61;
 constexpr int16_t kErrorInputPastEnd = 62;
 constexpr int16_t kErrorBadRecordNumber = 63;
+constexpr int16_t kErrorTooManyFiles = 67;
 constexpr int16_t kErrorDeviceUnavailable = 68;
 constexpr int16_t kErrorPermissionDenied = 70;
 constexpr int16_t kErrorDiskNotReady = 71;
+constexpr int16_t kErrorDiskMedia = 72;
 constexpr int16_t kErrorPathFileAccess = 75;
 constexpr int16_t kErrorPathNotFound = 76;
 

@@ -1,12 +1,90 @@
-// Placeholder until this part is written.
 #include "worksheet/name_format.h"
 
-std::string FormatFullName(std::string_view, const IndividualRecord&) {
-  return "";
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kGivenNameFill = "________________ ";
+constexpr std::string_view kPlaceFill = "____________";
+
+std::string Capitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
-std::string FormatEventPlace(std::string_view, const IndividualRecord&, int) {
-  return "";
+
+// Puts a given name and a blank before the name built so far, when it has
+// a text.
+void PrependGivenName(std::string_view databaseDir, NameRef given,
+                      std::string& name) {
+  std::string text = ReadNameText(databaseDir, given);
+  if (!text.empty()) name = text + " " + name;
 }
-std::string FormatMarriagePlace(std::string_view, const MarriageRecord&) {
-  return "";
+
+using PlaceRefs = std::array<NameRef, 4>;
+
+PlaceRefs EventPlaceRefs(const IndividualRecord& individual, int event) {
+  switch (event) {
+    case 1:
+      return {individual.birthPlace1, individual.birthPlace2,
+              individual.birthPlace3, individual.birthPlace4};
+    case 2:
+      return {individual.christeningPlace1, individual.christeningPlace2,
+              individual.christeningPlace3, individual.christeningPlace4};
+    case 3:
+      return {individual.deathPlace1, individual.deathPlace2,
+              individual.deathPlace3, individual.deathPlace4};
+    case 4:
+      return {individual.burialPlace1, individual.burialPlace2,
+              individual.burialPlace3, individual.burialPlace4};
+    default:
+      return {0, 0, 0, 0};  // no such event: nothing known
+  }
+}
+
+std::string JoinPlace(std::string_view databaseDir, const PlaceRefs& refs) {
+  std::string place;
+  for (size_t part = 0; part < refs.size(); ++part) {
+    if (part > 0) place += ", ";
+    if (refs[part] == 0) {
+      place += kPlaceFill;
+    } else {
+      place += ReadNameText(databaseDir, refs[part]);
+    }
+  }
+  return place;
+}
+
+}  // namespace
+
+std::string FormatFullName(std::string_view databaseDir,
+                           const IndividualRecord& individual) {
+  std::string name = Capitals(ReadNameText(databaseDir, individual.surname));
+  PrependGivenName(databaseDir, individual.given3, name);
+  PrependGivenName(databaseDir, individual.given2, name);
+  std::string given1 = ReadNameText(databaseDir, individual.given1);
+  if (given1.empty()) {
+    name = std::string(kGivenNameFill) + name;
+  } else {
+    name = given1 + " " + name;
+  }
+  if (individual.title != 0) {
+    name += " " + ReadNameText(databaseDir, individual.title);
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+std::string FormatEventPlace(std::string_view databaseDir,
+                             const IndividualRecord& individual, int event) {
+  return JoinPlace(databaseDir, EventPlaceRefs(individual, event));
+}
+
+std::string FormatMarriagePlace(std::string_view databaseDir,
+                                const MarriageRecord& marriage) {
+  return JoinPlace(databaseDir,
+                   {marriage.marriagePlace1, marriage.marriagePlace2,
+                    marriage.marriagePlace3, marriage.marriagePlace4});
 }

@@ -1,6 +1,209 @@
-// Placeholder until this part is written.
 #include "worksheet/worksheet_writer.h"
 
-void WorksheetWriter(int32_t, IndividualRecord&, MarriageRecord&,
-                     const RunSettings&) {}
-std::string ComputeSoundex(std::string_view) { return "000"; }
+#include <array>
+#include <string>
+
+#include "dates/packed_date.h"
+#include "shell/screen_colours.h"
+#include "shell/title_screen.h"
+#include "ui/console.h"
+#include "worksheet/marriages.h"
+#include "worksheet/name_format.h"
+#include "worksheet/notes.h"
+#include "worksheet/output_channel.h"
+
+namespace {
+
+constexpr std::string_view kMissingParent = "___________________________";
+constexpr int kNoticeRow = 23;
+constexpr int kNoticeBlanks = 60;
+constexpr int kSexColumn = 20;
+constexpr int kSoundexColumn = 30;
+constexpr int kIdColumn = 50;
+
+// Sound codes of A-Z; -1 separates (vowels, H, W, Y) and is never written.
+constexpr std::array<int8_t, 26> kSoundCodes = {
+    -1, 1, 2, 3, -1, 1, 2, -1, -1, 2, 2, 4, 5,   // A-M
+    5, -1, 1, 2, 6, 2, 3, -1, 1, -1, 2, -1, 2};  // N-Z
+
+// What the worksheet shows of the individual, gathered before the output
+// is opened.
+struct WorksheetHead {
+  std::string title;
+  std::string soundex;
+  std::string idText;
+  std::string fatherName;
+  std::string motherName;
+};
+
+void ShowDeletedNotice() {
+  SetNormalColours();
+  MoveCursor(kNoticeRow, 1);
+  WriteText(std::string(kNoticeBlanks, ' '));
+  MoveCursor(kNoticeRow, 1);
+  SetAlertColours();
+  WriteText("Individual record is deleted.  Hit <Enter>");
+  SetNormalColours();
+  WaitKey();
+  MoveCursor(kNoticeRow, 1);
+  WriteText(std::string(kNoticeBlanks, ' '));
+}
+
+// The parent's full name, or the rule when the RIN is outside the
+// individuals.
+std::string ParentName(const std::string& databaseDir, int32_t rin,
+                       const RunSettings& settings,
+                       IndividualRecord& individual) {
+  if (rin < 1 || rin > settings.individualCount) {
+    return std::string(kMissingParent);
+  }
+  ReadIndividual(databaseDir, rin, individual);
+  return FormatFullName(databaseDir, individual);
+}
+
+void ReadParents(const std::string& databaseDir, const IndividualRecord& self,
+                 IndividualRecord& individual, MarriageRecord& marriage,
+                 const RunSettings& settings, WorksheetHead& head) {
+  head.fatherName = std::string(kMissingParent);
+  head.motherName = std::string(kMissingParent);
+  const int32_t parents = self.parentsMarriage;
+  if (parents < 1 || parents > settings.marriageCount) return;
+  ReadMarriage(databaseDir, self.parentsMarriage, marriage);
+  const int32_t father = marriage.husband;
+  const int32_t mother = marriage.wife;
+  head.fatherName = ParentName(databaseDir, father, settings, individual);
+  head.motherName = ParentName(databaseDir, mother, settings, individual);
+}
+
+std::string CentredHeading(const std::string& title) {
+  int blanks = (80 - static_cast<int>(title.size())) / 2;
+  if (blanks < 1) return title;
+  return std::string(blanks, ' ') + title;
+}
+
+std::string IdText(const IndividualRecord& self) {
+  std::string id(self.id.begin(), self.id.end());
+  while (!id.empty() && id.back() == '\0') id.pop_back();
+  return id;
+}
+
+void PadToColumn(std::string& line, int column) {
+  if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
+}
+
+std::string IdentityLine(int32_t rin, const IndividualRecord& self,
+                         const WorksheetHead& head) {
+  std::string line = "RIN: " + FormatNumber(rin);
+  PadToColumn(line, kSexColumn);
+  line += "Sex: ";
+  line += static_cast<char>(self.sex);
+  PadToColumn(line, kSoundexColumn);
+  line += "Soundex: " + head.soundex;
+  PadToColumn(line, kIdColumn);
+  line += "ID: " + head.idText;
+  return line;
+}
+
+bool SplitForm(const RunSettings& settings) {
+  return settings.outputTarget == OutputPrinter &&
+         settings.compressed == kFalse;
+}
+
+// "Birth:" and the like: the date text and the event place, on two lines
+// in the split form.
+void PutEvent(WorksheetOutput& output, const RunSettings& settings,
+              const std::string& label, const PafDate& date,
+              const std::string& place) {
+  const std::string head = label + FormatPafDate(date);
+  if (SplitForm(settings)) {
+    PutLine(output, head);
+    PutLine(output, " at " + place);
+  } else {
+    PutLine(output, head + " at " + place);
+  }
+}
+
+void PutParents(WorksheetOutput& output, const RunSettings& settings,
+                const WorksheetHead& head) {
+  if (settings.outputTarget == OutputPrinter) {
+    CompressedOff(output);
+  } else {
+    PutLine(output, "");
+  }
+  PutLine(output, "Father: " + head.fatherName);
+  PutLine(output, "");
+  PutLine(output, "Mother: " + head.motherName);
+}
+
+void PutLaterEvents(WorksheetOutput& output, const RunSettings& settings,
+                    const std::string& databaseDir,
+                    const IndividualRecord& self) {
+  SetPrinterLineWidth(output);
+  CompressedOn(output);
+  PutLine(output, "");
+  PutEvent(output, settings, "Christening:", self.christeningDate,
+           FormatEventPlace(databaseDir, self, 2));
+  PutEvent(output, settings, "Death:", self.deathDate,
+           FormatEventPlace(databaseDir, self, 3));
+  PutEvent(output, settings, "Burial:", self.burialDate,
+           FormatEventPlace(databaseDir, self, 4));
+}
+
+void PutNotes(WorksheetOutput& output, const RunSettings& settings,
+              const std::string& databaseDir, const IndividualRecord& self) {
+  if (settings.printNotes == kFalse) return;
+  PutLine(output, "");
+  PutLine(output, "NOTES:");
+  CheckPage(output);
+  WriteNotes(output, databaseDir, self.notes);
+}
+
+}  // namespace
+
+void WorksheetWriter(int32_t rin, IndividualRecord& individual,
+                     MarriageRecord& marriage, const RunSettings& settings) {
+  const std::string databaseDir = TrimPathField(settings.databaseDir);
+  ReadIndividual(databaseDir, rin, individual);
+  if (individual.sex == 'D') {
+    ShowDeletedNotice();
+    return;
+  }
+  // The individual's own record stays here; the buffers serve the others.
+  const IndividualRecord self = individual;
+  WorksheetHead head;
+  head.soundex = ComputeSoundex(ReadNameText(databaseDir, self.surname));
+  ReadParents(databaseDir, self, individual, marriage, settings, head);
+  head.title = "Worksheet for " + FormatFullName(databaseDir, self);
+  head.idText = IdText(self);
+
+  WorksheetOutput output;
+  OpenWorksheetOutput(output, settings, head.title);
+  PutLine(output, CentredHeading(head.title));
+  PutLine(output, IdentityLine(rin, self, head));
+  SetPrinterLineWidth(output);
+  CompressedOn(output);
+  PutEvent(output, settings, "Birth:", self.birthDate,
+           FormatEventPlace(databaseDir, self, 1));
+  PutParents(output, settings, head);
+  PutLaterEvents(output, settings, databaseDir, self);
+  WriteMarriages(output, self, individual, marriage, settings);
+  PutNotes(output, settings, databaseDir, self);
+  CloseWorksheetOutput(output);
+}
+
+std::string ComputeSoundex(std::string_view surname) {
+  std::string letters;
+  for (char c : surname) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') letters += c;
+  }
+  std::string code;
+  if (!letters.empty()) code += letters[0];
+  for (size_t i = 1; i < letters.size(); ++i) {
+    const int8_t digit = kSoundCodes[letters[i] - 'A'];
+    const int8_t before = kSoundCodes[letters[i - 1] - 'A'];
+    if (digit != before && digit >= 1) code += static_cast<char>('0' + digit);
+  }
+  code += "000";
+  return code.substr(0, 4);
+}

@@ -1,0 +1,86 @@
+// Reading every individual of a full database (32,767 RINs) in RIN order, as
+// the search does: once with ReadIndividual, which opens and closes
+// INDIV2.DAT for every record, and once through an individual scan, which
+// keeps the file open and reads many records at a time. The database is
+// generated into a temporary directory when the program starts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "database/individual_scan.h"
+#include "database/records.h"
+#include "platform/file_system.h"
+#include "platform/posix_file_system.h"
+#include "tools/database_builder.h"
+#include "tools/family_generator.h"
+
+namespace {
+
+std::string databaseDir;  // with a final separator
+
+void ReadEveryIndividual(benchmark::State& state) {
+  IndividualRecord individual;
+  int32_t count = 0;
+  for (auto _ : state) {
+    count = ReadRecordCount(databaseDir, kIndividualFileName);
+    for (int32_t rin = 1; rin <= count; ++rin) {
+      ReadIndividual(databaseDir, rin, individual);
+      benchmark::DoNotOptimize(individual.sex);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(ReadEveryIndividual)->Unit(benchmark::kMillisecond);
+
+void ScanEveryIndividual(benchmark::State& state) {
+  IndividualRecord individual;
+  int32_t count = 0;
+  for (auto _ : state) {
+    count = ReadRecordCount(databaseDir, kIndividualFileName);
+    IndividualScan scan;
+    BeginIndividualScan(scan, databaseDir);
+    for (int32_t rin = 1; rin <= count; ++rin) {
+      ReadScannedIndividual(scan, rin, individual);
+      benchmark::DoNotOptimize(individual.sex);
+    }
+    EndIndividualScan(scan);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(ScanEveryIndividual)->Unit(benchmark::kMillisecond);
+
+bool MakeDatabase(std::string& dir) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
+          .string();
+  if (::mkdtemp(pattern.data()) == nullptr) return false;
+  dir = pattern;
+  std::string error;
+  if (!BuildDatabase(GenerateFamilyDatabase(kMaxRecordIndex, 1), dir,
+                     error)) {
+    std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::string dir;
+  if (!MakeDatabase(dir)) return 1;
+  databaseDir = dir + "/";
+  PosixFileSystem files;
+  InstallFileSystem(&files);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  InstallFileSystem(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return 0;
+}

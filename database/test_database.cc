@@ -1,0 +1,153 @@
+#include "database/test_database.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+bool SortsBefore(std::string_view a, std::string_view b) {
+  std::string x = Folded(a);
+  std::string y = Folded(b);
+  return std::lexicographical_compare(
+      x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+        return static_cast<uint8_t>(p) < static_cast<uint8_t>(q);
+      });
+}
+
+struct TreeNode {
+  std::string text;
+  NameRef left = 0;
+  NameRef right = 0;
+};
+
+void Insert(std::vector<TreeNode>& nodes, NameRef ref) {
+  NameRef at = 1;
+  while (at != ref) {
+    TreeNode& node = nodes[at - 1];
+    NameRef& link = SortsBefore(nodes[ref - 1].text, node.text) ? node.left
+                                                                 : node.right;
+    if (link == 0) link = ref;
+    at = link;
+  }
+}
+
+}  // namespace
+
+std::string HeaderBytes(int size, std::string_view countField) {
+  std::string bytes(1, ' ');
+  bytes += countField;
+  bytes.resize(static_cast<size_t>(size), ' ');
+  return bytes;
+}
+
+std::string IndividualBytes(const IndividualRecord& individual) {
+  std::string bytes(kIndividualRecordSize, '\0');
+  EncodeIndividual(individual, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::string MarriageBytes(const MarriageRecord& marriage) {
+  std::string bytes(kMarriageRecordSize, '\0');
+  EncodeMarriage(marriage, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::string NameEntryBytes(NameRef leftLink, std::string_view text,
+                           NameRef rightLink) {
+  NameEntry entry;
+  entry.leftLink = leftLink;
+  entry.rightLink = rightLink;
+  std::copy_n(text.begin(), std::min<size_t>(text.size(), kNameTextSize),
+              entry.text.begin());
+  std::string bytes(kNameEntrySize, '\0');
+  EncodeNameEntry(entry, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::string NameFileBytes(const std::vector<std::string>& texts) {
+  std::vector<TreeNode> nodes;
+  for (const std::string& text : texts) nodes.push_back({text});
+  for (size_t ref = 2; ref <= nodes.size(); ++ref) {
+    Insert(nodes, static_cast<NameRef>(ref));
+  }
+  std::string bytes(kNameEntrySize, '\0');
+  for (const TreeNode& node : nodes) {
+    bytes += NameEntryBytes(node.left, node.text, node.right);
+  }
+  return bytes;
+}
+
+std::string IndividualFileBytes(const std::vector<IndividualRecord>& records) {
+  std::string bytes = HeaderBytes(kIndividualRecordSize,
+                                  std::to_string(records.size()));
+  for (const IndividualRecord& record : records) {
+    bytes += IndividualBytes(record);
+  }
+  return bytes;
+}
+
+std::string MarriageFileBytes(const std::vector<MarriageRecord>& records) {
+  std::string bytes =
+      HeaderBytes(kMarriageRecordSize, std::to_string(records.size()));
+  for (const MarriageRecord& record : records) bytes += MarriageBytes(record);
+  return bytes;
+}
+
+CountingFileSystem::CountingFileSystem() : inner_(InstalledFileSystem()) {
+  InstallFileSystem(this);
+}
+
+CountingFileSystem::~CountingFileSystem() { InstallFileSystem(inner_); }
+
+bool CountingFileSystem::DirectoryExists(std::string_view path) {
+  return inner_->DirectoryExists(path);
+}
+
+bool CountingFileSystem::FileExists(std::string_view path) {
+  return inner_->FileExists(path);
+}
+
+int16_t CountingFileSystem::OpenFile(std::string_view path, FileMode mode,
+                                     FileHandle& file) {
+  ++opens;
+  if (mode != FileMode::kRead) ++openForWriting;
+  int16_t error = inner_->OpenFile(path, mode, file);
+  if (error == 0) ++openNow;
+  return error;
+}
+
+int16_t CountingFileSystem::ReadAt(FileHandle file, int64_t offset,
+                                   uint8_t* buffer, int32_t size,
+                                   int32_t& got) {
+  ++reads;
+  return inner_->ReadAt(file, offset, buffer, size, got);
+}
+
+int16_t CountingFileSystem::WriteBytes(FileHandle file,
+                                       std::string_view bytes,
+                                       int64_t& written) {
+  ++writes;
+  return inner_->WriteBytes(file, bytes, written);
+}
+
+int16_t CountingFileSystem::FileLength(FileHandle file, int64_t& length) {
+  return inner_->FileLength(file, length);
+}
+
+void CountingFileSystem::CloseFile(FileHandle& file) {
+  ++closes;
+  if (file.descriptor >= 0) --openNow;
+  inner_->CloseFile(file);
+}
+
+int16_t CountingFileSystem::DeleteFile(std::string_view path) {
+  ++deletes;
+  return inner_->DeleteFile(path);
+}

@@ -1,0 +1,60 @@
+// Whole worksheets of an arbitrary database (all four files from the input)
+// to the output file and to the printer stream.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "database/records.h"
+#include "fuzz/fuzz_support.h"
+#include "shell/run_settings.h"
+#include "worksheet/printer_double.h"
+#include "worksheet/worksheet_writer.h"
+
+namespace {
+
+// A few settings come from the first input byte, so that the printer's
+// split forms, codes and page breaks are reached too.
+RunSettings SettingsFor(uint8_t choice, int16_t target) {
+  RunSettings settings;
+  settings.outputTarget = target;
+  settings.databaseDir = PadPathField(kFuzzDir);
+  settings.outputFileName = PadPathField("C:\\FUZZ\\PRINT.DAT");
+  settings.compressed = (choice & 1) ? kTrue : kFalse;
+  settings.printNotes = (choice & 2) ? kTrue : kFalse;
+  settings.topMargin = (choice & 4) ? 0 : 6;
+  settings.paperHeight = (choice & 8) ? 20 : 66;
+  settings.compressOnCount = (choice >> 4) % 6;
+  settings.rightMargin = (choice & 0x40) ? 70 : 0;
+  return settings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const char* const kNames[] = {"INDIV2.DAT", "MARR2.DAT",
+                                       "NAME2.DAT", "NOTES2.DAT"};
+  FuzzPlatform platform;
+  PrinterDouble printer;
+  SplitIntoFiles(data + 1, size - 1, kNames, 4, platform.files);
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  bool endedNormally = false;
+  try {
+    int32_t individuals = ReadRecordCount(kFuzzDir, kIndividualFileName);
+    int32_t marriages = ReadRecordCount(kFuzzDir, kMarriageFileName);
+    for (int16_t target : {OutputFile, OutputPrinter}) {
+      RunSettings settings = SettingsFor(data[0], target);
+      settings.individualCount = individuals;
+      settings.marriageCount = marriages;
+      for (int32_t rin = 1; rin <= std::min(individuals, 20); ++rin) {
+        WorksheetWriter(rin, individual, marriage, settings);
+      }
+    }
+    endedNormally = true;
+  } catch (const ProgramEnded&) {
+  } catch (const ScriptExhausted&) {
+  }
+  CheckFilesUntouched(platform.files, endedNormally);
+  return 0;
+}

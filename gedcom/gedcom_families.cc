@@ -1,0 +1,342 @@
+#include "gedcom/gedcom_families.h"
+
+#include <algorithm>
+
+#include "gedcom/gedcom_fields.h"
+
+namespace {
+
+constexpr int32_t kNone = -1;
+
+struct Linking {
+  std::vector<ImportedPerson>& persons;
+  std::vector<ImportedFamily>& families;
+  const XrefIndex& personIndex;
+  const XrefIndex& familyIndex;
+  ImportReport& report;
+  std::vector<int32_t> husband;  // person index by family, or kNone
+  std::vector<int32_t> wife;
+  std::vector<std::vector<int32_t>> children;  // person indices by family
+  std::vector<std::vector<int32_t>> husbandOf;  // family indices by person
+  std::vector<std::vector<int32_t>> wifeOf;
+};
+
+std::string At(std::string_view xref) { return "@" + std::string(xref) + "@"; }
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The index a pointer names; kNone for a record left out of the database
+// (quietly) or one that does not exist (reported).
+int32_t Resolve(Linking& link, const XrefIndex& index,
+                const GedcomPointer& pointer, std::string_view tag,
+                std::string_view kind) {
+  auto found = index.find(pointer.xref);
+  if (found != index.end()) return found->second >= 0 ? found->second : kNone;
+  AddReport(link.report, ReportKind::kFault, pointer.line,
+            std::string(tag) + " points to " + At(pointer.xref) +
+                ", which is no " + std::string(kind) + " record; left out");
+  return kNone;
+}
+
+int32_t ResolvePerson(Linking& link, const GedcomPointer& pointer,
+                      std::string_view tag) {
+  return Resolve(link, link.personIndex, pointer, tag, "individual");
+}
+
+int32_t ResolveSpouse(Linking& link, const std::vector<GedcomPointer>& lines,
+                      std::string_view tag) {
+  int32_t spouse = kNone;
+  for (const GedcomPointer& pointer : lines) {
+    int32_t person = ResolvePerson(link, pointer, tag);
+    if (person == kNone) continue;
+    if (spouse == kNone) {
+      spouse = person;
+    } else if (person != spouse) {
+      AddReport(link.report, ReportKind::kLink, pointer.line,
+                "a second " + std::string(tag) + " " + At(pointer.xref) +
+                    " left out: a marriage holds one husband and one wife");
+    }
+  }
+  return spouse;
+}
+
+void ResolveFamily(Linking& link, size_t f) {
+  ImportedFamily& family = link.families[f];
+  link.husband[f] = ResolveSpouse(link, family.husbands, "HUSB");
+  link.wife[f] = ResolveSpouse(link, family.wives, "WIFE");
+  if (link.husband[f] != kNone && link.husband[f] == link.wife[f]) {
+    AddReport(link.report, ReportKind::kLink, family.line,
+              "family " + At(family.xref) +
+                  " has the same individual as HUSB and WIFE; WIFE left out");
+    link.wife[f] = kNone;
+  }
+  for (const GedcomPointer& pointer : family.children) {
+    int32_t child = ResolvePerson(link, pointer, "CHIL");
+    if (child == kNone) continue;
+    if (Contains(link.children[f], child) || child == link.husband[f] ||
+        child == link.wife[f]) {
+      AddReport(link.report, ReportKind::kLink, pointer.line,
+                "CHIL " + At(pointer.xref) +
+                    " is already in this family (as child or spouse); left "
+                    "out");
+      continue;
+    }
+    link.children[f].push_back(child);
+  }
+}
+
+// A FAMC line whose family has no CHIL line for the person adds the child.
+void AddChildrenOfFamc(Linking& link) {
+  for (size_t p = 0; p < link.persons.size(); ++p) {
+    const ImportedPerson& person = link.persons[p];
+    for (const GedcomPointer& pointer : person.parentFamilies) {
+      int32_t f = Resolve(link, link.familyIndex, pointer, "FAMC", "family");
+      if (f == kNone || Contains(link.children[f], static_cast<int32_t>(p))) {
+        continue;
+      }
+      if (link.husband[f] == static_cast<int32_t>(p) ||
+          link.wife[f] == static_cast<int32_t>(p)) {
+        continue;
+      }
+      AddReport(link.report, ReportKind::kLink, pointer.line,
+                "FAMC " + At(pointer.xref) +
+                    " has no CHIL line for this individual; taken as a child");
+      link.children[f].push_back(static_cast<int32_t>(p));
+    }
+  }
+}
+
+// The family to keep as the person's parents among `candidates`: the first
+// FAMC by birth (or without PEDI), else the first FAMC, else the first.
+int32_t ChooseParents(Linking& link, const ImportedPerson& person,
+                      const std::vector<int32_t>& candidates) {
+  int32_t anyFamc = kNone;
+  for (const GedcomPointer& pointer : person.parentFamilies) {
+    auto found = link.familyIndex.find(pointer.xref);
+    if (found == link.familyIndex.end() || found->second < 0 ||
+        !Contains(candidates, found->second)) {
+      continue;
+    }
+    if (pointer.pedigree.empty() || pointer.pedigree == "BIRTH") {
+      return found->second;
+    }
+    if (anyFamc == kNone) anyFamc = found->second;
+  }
+  return anyFamc != kNone ? anyFamc : candidates.front();
+}
+
+void KeepOneParentsFamily(Linking& link) {
+  std::vector<std::vector<int32_t>> candidates(link.persons.size());
+  for (size_t f = 0; f < link.families.size(); ++f) {
+    for (int32_t child : link.children[f]) {
+      candidates[child].push_back(static_cast<int32_t>(f));
+    }
+  }
+  for (size_t p = 0; p < link.persons.size(); ++p) {
+    if (candidates[p].size() < 2) continue;
+    int32_t kept = ChooseParents(link, link.persons[p], candidates[p]);
+    for (int32_t f : candidates[p]) {
+      if (f == kept) continue;
+      std::erase(link.children[f], static_cast<int32_t>(p));
+      AddReport(link.report, ReportKind::kLink, link.persons[p].line,
+                At(link.persons[p].xref) + " is a child of " +
+                    At(link.families[f].xref) + " too; the database holds "
+                    "one parents' family, " + At(link.families[kept].xref));
+    }
+  }
+}
+
+// The person's families in one role (`inFileOrder`): those of the FAMS
+// lines first, in their order, then the others.
+std::vector<int32_t> OrderRole(Linking& link, size_t p,
+                               const std::vector<int32_t>& inFileOrder) {
+  std::vector<int32_t> ordered;
+  for (const GedcomPointer& pointer : link.persons[p].spouseFamilies) {
+    auto found = link.familyIndex.find(pointer.xref);
+    if (found == link.familyIndex.end() || found->second < 0) continue;
+    int32_t f = found->second;
+    if (Contains(inFileOrder, f) && !Contains(ordered, f)) {
+      ordered.push_back(f);
+    }
+  }
+  for (int32_t f : inFileOrder) {
+    if (!Contains(ordered, f)) ordered.push_back(f);
+  }
+  return ordered;
+}
+
+void CheckFamsLines(Linking& link, size_t p) {
+  int32_t person = static_cast<int32_t>(p);
+  for (const GedcomPointer& pointer : link.persons[p].spouseFamilies) {
+    int32_t f = Resolve(link, link.familyIndex, pointer, "FAMS", "family");
+    if (f == kNone || link.husband[f] == person || link.wife[f] == person) {
+      continue;
+    }
+    AddReport(link.report, ReportKind::kLink, pointer.line,
+              "FAMS " + At(pointer.xref) +
+                  " but that family names this individual neither HUSB nor "
+                  "WIFE; left out");
+  }
+}
+
+void CollectRoles(Linking& link) {
+  for (size_t f = 0; f < link.families.size(); ++f) {
+    if (link.husband[f] != kNone) {
+      link.husbandOf[link.husband[f]].push_back(static_cast<int32_t>(f));
+    }
+    if (link.wife[f] != kNone) {
+      link.wifeOf[link.wife[f]].push_back(static_cast<int32_t>(f));
+    }
+  }
+  for (size_t p = 0; p < link.persons.size(); ++p) {
+    CheckFamsLines(link, p);
+    link.husbandOf[p] = OrderRole(link, p, link.husbandOf[p]);
+    link.wifeOf[p] = OrderRole(link, p, link.wifeOf[p]);
+  }
+}
+
+// The worksheet follows a man's marriages as husband and anyone else's as
+// wife; a sex the file leaves open is taken from the only role held.
+void SettleSex(Linking& link, size_t p) {
+  ImportedPerson& person = link.persons[p];
+  uint8_t& sex = person.spec.sex;
+  bool husband = !link.husbandOf[p].empty();
+  bool wife = !link.wifeOf[p].empty();
+  if (sex != 'M' && sex != 'F') {
+    if (husband && !wife) sex = 'M';
+    if (wife && !husband) sex = 'F';
+  }
+  bool followsHusband = sex == 'M';
+  if ((followsHusband && wife) || (!followsHusband && husband)) {
+    AddReport(link.report, ReportKind::kLink, person.line,
+              At(person.xref) + " is " + (followsHusband ? "WIFE" : "HUSB") +
+                  " of a family but of sex " + std::string(1, sex) +
+                  "; the worksheet cannot list that marriage");
+  }
+}
+
+void CheckLengths(Linking& link, size_t p) {
+  const ImportedPerson& person = link.persons[p];
+  const auto& chain = person.spec.sex == 'M' ? link.husbandOf[p]
+                                             : link.wifeOf[p];
+  if (chain.size() > kWorksheetMarriages) {
+    AddReport(link.report, ReportKind::kLink, person.line,
+              At(person.xref) + " has " + std::to_string(chain.size()) +
+                  " marriages; the worksheet lists 19");
+  }
+}
+
+void CheckFamilySize(Linking& link, size_t f) {
+  if (link.children[f].size() <= kWorksheetChildren) return;
+  AddReport(link.report, ReportKind::kLink, link.families[f].line,
+            "family " + At(link.families[f].xref) + " has " +
+                std::to_string(link.children[f].size()) +
+                " children; the worksheet lists 29");
+}
+
+void ChainRole(const std::vector<int32_t>& role,
+               const std::vector<int32_t>& refs,
+               std::vector<MarriageRef>& next) {
+  for (size_t k = 0; k + 1 < role.size(); ++k) {
+    next[role[k]] = static_cast<MarriageRef>(refs[role[k + 1]]);
+  }
+}
+
+std::string WithSpouse(const Linking& link, int32_t other) {
+  if (other == kNone || link.persons[other].displayName.empty()) return "";
+  return " (with " + link.persons[other].displayName + ")";
+}
+
+// The family's notes and kept texts go to the notes of both spouses.
+void ShareFamilyNotes(Linking& link, size_t f) {
+  const ImportedFamily& family = link.families[f];
+  const int32_t spouses[2] = {link.husband[f], link.wife[f]};
+  for (int i = 0; i < 2; ++i) {
+    if (spouses[i] == kNone) continue;
+    ImportedPerson& person = link.persons[spouses[i]];
+    std::string with = WithSpouse(link, spouses[1 - i]);
+    for (const std::string& note : family.notes) {
+      person.notes.push_back("Marriage" + with + ": " + note);
+    }
+    for (const std::string& text : family.keptTexts) {
+      person.keptTexts.push_back(text + with);
+    }
+  }
+}
+
+void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins,
+                const std::vector<int32_t>& refs) {
+  MarriageSpec& spec = link.families[f].spec;
+  spec.ref = refs[f];
+  spec.husband = link.husband[f] != kNone ? rins[link.husband[f]] : 0;
+  spec.wife = link.wife[f] != kNone ? rins[link.wife[f]] : 0;
+  spec.children.clear();
+  for (auto child = link.children[f].rbegin();
+       child != link.children[f].rend(); ++child) {
+    spec.children.push_back(rins[*child]);
+  }
+}
+
+}  // namespace
+
+ImportedFamily ConvertFamily(const GedcomNode& record,
+                             const NoteRecords& noteRecords,
+                             ImportReport& report) {
+  ImportedFamily family;
+  family.xref = record.xref;
+  family.line = record.line;
+  family.spec.line = record.line;
+  family.spec.marriage.rawDate = PafDate{};
+  for (const GedcomNode& child : record.children) {
+    if (!child.pointer) continue;
+    GedcomPointer pointer{child.value, child.line, ""};
+    if (child.tag == "HUSB") family.husbands.push_back(pointer);
+    if (child.tag == "WIFE") family.wives.push_back(pointer);
+    if (child.tag == "CHIL") family.children.push_back(pointer);
+  }
+  if (const GedcomNode* marriage = FindChild(record, "MARR")) {
+    ConvertEvent(*marriage, "Marriage", report, family.spec.marriage,
+                 family.keptTexts);
+  }
+  CollectNotes(record, noteRecords, report, family.notes);
+  return family;
+}
+
+void LinkFamilies(std::vector<ImportedPerson>& persons,
+                  std::vector<ImportedFamily>& families,
+                  const XrefIndex& personIndex, const XrefIndex& familyIndex,
+                  const std::vector<int32_t>& rins,
+                  const std::vector<int32_t>& refs, ImportReport& report,
+                  FamilyChains& chains) {
+  const size_t n = persons.size(), m = families.size();
+  Linking link{persons, families, personIndex, familyIndex, report,
+               std::vector<int32_t>(m, kNone), std::vector<int32_t>(m, kNone),
+               std::vector<std::vector<int32_t>>(m),
+               std::vector<std::vector<int32_t>>(n),
+               std::vector<std::vector<int32_t>>(n)};
+  for (size_t f = 0; f < m; ++f) ResolveFamily(link, f);
+  AddChildrenOfFamc(link);
+  KeepOneParentsFamily(link);
+  CollectRoles(link);
+  chains.firstMarriage.assign(n, 0);
+  chains.husbandNext.assign(m, 0);
+  chains.wifeNext.assign(m, 0);
+  for (size_t p = 0; p < n; ++p) {
+    SettleSex(link, p);
+    CheckLengths(link, p);
+    const auto& walked = persons[p].spec.sex == 'M' ? link.husbandOf[p]
+                                                    : link.wifeOf[p];
+    if (!walked.empty()) {
+      chains.firstMarriage[p] = static_cast<MarriageRef>(refs[walked[0]]);
+    }
+    ChainRole(link.husbandOf[p], refs, chains.husbandNext);
+    ChainRole(link.wifeOf[p], refs, chains.wifeNext);
+  }
+  for (size_t f = 0; f < m; ++f) {
+    CheckFamilySize(link, f);
+    ShareFamilyNotes(link, f);
+    FillFamily(link, f, rins, refs);
+  }
+}

@@ -1,0 +1,59 @@
+// GEDCOM family records (FAM) as database marriages, and the links between
+// individuals and families: each person's marriages in the order of their
+// FAMS lines, one parents' family per child, and each family's children
+// kept so that the worksheet, which lists a child chain from its end, shows
+// them in the order of the CHIL lines.
+#ifndef LINDEN_GEDCOM_GEDCOM_FAMILIES_H_
+#define LINDEN_GEDCOM_GEDCOM_FAMILIES_H_
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gedcom/gedcom_individuals.h"
+
+struct ImportedFamily {
+  MarriageSpec spec;  // the marriage date and place; people come later
+  std::string xref;
+  int32_t line = 0;
+  std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
+  std::vector<GedcomPointer> wives;
+  std::vector<GedcomPointer> children;  // CHIL lines, in order
+  std::vector<std::string> notes;
+  std::vector<std::string> keptTexts;
+};
+
+ImportedFamily ConvertFamily(const GedcomNode& record,
+                             const NoteRecords& noteRecords,
+                             ImportReport& report);
+
+// Identifier -> index into the kept individuals or families.
+using XrefIndex = std::unordered_map<std::string, int32_t>;
+
+// What the chains of the database need beyond the description: the first
+// marriage each individual's worksheet starts from, and each marriage's
+// next marriage of its husband and of its wife (MarriageRefs, 0 = none).
+struct FamilyChains {
+  std::vector<MarriageRef> firstMarriage;  // by individual index
+  std::vector<MarriageRef> husbandNext;    // by family index
+  std::vector<MarriageRef> wifeNext;
+};
+
+// Resolves every family pointer, settles the questions the database cannot
+// hold as given (reporting them), and fills the families' husband, wife
+// and children RINs, the individuals' sex where only their family role
+// tells it, and the family notes of each spouse. `rins` and `refs` are the
+// numbers given to the individuals and families.
+void LinkFamilies(std::vector<ImportedPerson>& persons,
+                  std::vector<ImportedFamily>& families,
+                  const XrefIndex& personIndex, const XrefIndex& familyIndex,
+                  const std::vector<int32_t>& rins,
+                  const std::vector<int32_t>& refs, ImportReport& report,
+                  FamilyChains& chains);
+
+// The longest chains the worksheet lists.
+constexpr size_t kWorksheetMarriages = 19;
+constexpr size_t kWorksheetChildren = 29;
+
+#endif  // LINDEN_GEDCOM_GEDCOM_FAMILIES_H_

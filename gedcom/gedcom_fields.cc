@@ -1,0 +1,132 @@
+#include "gedcom/gedcom_fields.h"
+
+#include "gedcom/gedcom_date.h"
+#include "gedcom/gedcom_name.h"
+#include "gedcom/pc_text.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr size_t kPlaceParts = 4;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string LowerLabel(std::string_view label) {
+  std::string lower(label);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
+void ReportReplaced(const FieldSource& source, std::string_view utf8,
+                    const PcText& text) {
+  if (text.replaced == 0) return;
+  source.report->replacedCharacters += text.replaced;
+  AddReport(*source.report, ReportKind::kCharacters, source.line,
+            std::string(source.what) + " " + Quoted(utf8) + " stored as " +
+                Quoted(Cp437ToUtf8(text.bytes)));
+}
+
+void ConvertDate(const GedcomNode& date, std::string_view label,
+                 ImportReport& report, EventSpec& spec,
+                 std::vector<std::string>& notes) {
+  GedcomDate converted = ConvertGedcomDate(date.value);
+  if (converted.hold == DateHold::kHeld ||
+      converted.hold == DateHold::kPartly) {
+    spec.rawDate = converted.date;
+  }
+  if (converted.hold != DateHold::kPartly &&
+      converted.hold != DateHold::kNotHeld) {
+    return;
+  }
+  std::string what = LowerLabel(label) + " date " + Quoted(date.value);
+  if (converted.hold == DateHold::kPartly) {
+    AddReport(report, ReportKind::kDatePartlyHeld, date.line,
+              what + " held in part: " + converted.reason +
+                  "; the whole date is kept in the notes");
+  } else {
+    AddReport(report, ReportKind::kDateNotHeld, date.line,
+              what + " cannot be held (" + converted.reason +
+                  "); left empty, kept in the notes");
+  }
+  notes.push_back(std::string(label) + " date: " + SquashBlanks(date.value));
+}
+
+void ConvertPlace(const GedcomNode& place, std::string_view label,
+                  ImportReport& report, EventSpec& spec,
+                  std::vector<std::string>& notes) {
+  std::string whole = SquashBlanks(NodeText(place));
+  std::vector<std::string> parts = SplitPlace(whole);
+  std::vector<std::string> folded = FoldPlace(parts, kPlaceParts);
+  std::string what = LowerLabel(label) + " place";
+  if (parts.size() > kPlaceParts) {
+    AddReport(report, ReportKind::kPlaceFolded, place.line,
+              what + " " + Quoted(whole) + " has " +
+                  std::to_string(parts.size()) +
+                  " parts; the first ones are joined in part 1");
+  }
+  FieldSource source{&report, place.line, what};
+  bool anyCut = false;
+  for (size_t i = 0; i < folded.size(); ++i) {
+    bool cut = false;
+    spec.places[i] = PcField(source, folded[i], kNameFieldWidth, cut);
+    anyCut = anyCut || cut;
+  }
+  if (anyCut) notes.push_back(std::string(label) + " place: " + whole);
+}
+
+}  // namespace
+
+std::string PcField(const FieldSource& source, std::string_view utf8,
+                    size_t width, bool& cut) {
+  PcText text = ToPcText(utf8);
+  ReportReplaced(source, utf8, text);
+  std::string bytes = text.bytes;
+  cut = bytes.size() > width;
+  if (cut) {
+    bytes.resize(width);
+    AddReport(*source.report, ReportKind::kTextCut, source.line,
+              std::string(source.what) + " " + Quoted(utf8) + " cut to " +
+                  Quoted(Cp437ToUtf8(bytes)));
+  }
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
+  return bytes;
+}
+
+void ConvertEvent(const GedcomNode& event, std::string_view label,
+                  ImportReport& report, EventSpec& spec,
+                  std::vector<std::string>& notes) {
+  spec.rawDate = PafDate{};
+  if (const GedcomNode* date = FindChild(event, "DATE")) {
+    ConvertDate(*date, label, report, spec, notes);
+  }
+  if (const GedcomNode* place = FindChild(event, "PLAC")) {
+    ConvertPlace(*place, label, report, spec, notes);
+  }
+}
+
+std::string PcNotes(const FieldSource& source, std::string_view utf8) {
+  std::string bytes;
+  int32_t replaced = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t end = utf8.find('\n', start);
+    PcText line = ToPcText(utf8.substr(start, end - start));
+    bytes += line.bytes;
+    replaced += line.replaced;
+    if (end == std::string_view::npos) break;
+    bytes += '\n';
+    start = end + 1;
+  }
+  if (replaced > 0) {
+    source.report->replacedCharacters += replaced;
+    AddReport(*source.report, ReportKind::kCharacters, source.line,
+              std::string(source.what) + ": " + std::to_string(replaced) +
+                  " characters without a code-page-437 byte replaced");
+  }
+  return bytes;
+}

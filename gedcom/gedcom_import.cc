@@ -1,0 +1,232 @@
+#include "gedcom/gedcom_import.h"
+
+#include <set>
+#include <vector>
+
+#include "gedcom/gedcom_families.h"
+#include "gedcom/gedcom_fields.h"
+#include "gedcom/gedcom_individuals.h"
+#include "tools/name_tree.h"
+
+namespace {
+
+struct Records {
+  std::vector<const GedcomNode*> individuals;
+  std::vector<const GedcomNode*> families;
+  NoteRecords notes;
+  XrefIndex personIndex;  // -1 for a record left out
+  XrefIndex familyIndex;
+};
+
+std::string At(std::string_view xref) { return "@" + std::string(xref) + "@"; }
+
+// Adds the record's identifier to the index; a repeated one keeps the first.
+void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
+               ImportReport& report) {
+  if (record.xref.empty()) {
+    AddReport(report, ReportKind::kFault, record.line,
+              record.tag + " record without an identifier: nothing can "
+                           "point to it");
+    return;
+  }
+  if (!index.emplace(record.xref, value).second) {
+    AddReport(report, ReportKind::kFault, record.line,
+              "identifier " + At(record.xref) +
+                  " used again; pointers go to the first record");
+  }
+}
+
+void KeepRecord(const GedcomNode& record, std::vector<const GedcomNode*>& kept,
+                XrefIndex& index, std::string_view kind,
+                ImportReport& report) {
+  if (kept.size() >= static_cast<size_t>(kMaxRecordIndex)) {
+    AddReport(report, ReportKind::kRecordsDropped, record.line,
+              std::string(kind) + " " + At(record.xref) +
+                  " left out: the database holds 32767");
+    if (!record.xref.empty()) index.emplace(record.xref, -1);
+    return;
+  }
+  IndexXref(index, record, static_cast<int32_t>(kept.size()), report);
+  kept.push_back(&record);
+}
+
+Records SortRecords(const GedcomFile& file, ImportReport& report) {
+  Records records;
+  for (const GedcomNode& record : file.records) {
+    if (record.tag == "INDI") {
+      KeepRecord(record, records.individuals, records.personIndex,
+                 "individual", report);
+    } else if (record.tag == "FAM") {
+      KeepRecord(record, records.families, records.familyIndex, "family",
+                 report);
+    } else if (record.tag == "NOTE") {
+      if (record.xref.empty()) {
+        AddReport(report, ReportKind::kFault, record.line,
+                  "NOTE record without an identifier left out");
+      } else if (!records.notes.emplace(record.xref, &record).second) {
+        AddReport(report, ReportKind::kFault, record.line,
+                  "identifier " + At(record.xref) + " used again; left out");
+      }
+    }
+  }
+  return records;
+}
+
+// The RIN lines when every record has one and no two share one; else the
+// order of the file.
+std::vector<int32_t> Number(const std::vector<int32_t>& tags,
+                            std::string_view kind, ImportReport& report,
+                            bool& fromFile) {
+  std::vector<int32_t> numbers(tags.size());
+  std::set<int32_t> seen;
+  bool usable = !tags.empty();
+  for (int32_t tag : tags) usable = usable && tag > 0 && seen.insert(tag).second;
+  fromFile = usable;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    numbers[i] = usable ? tags[i] : static_cast<int32_t>(i) + 1;
+  }
+  if (!usable && !seen.empty()) {
+    AddReport(report, ReportKind::kLink, 0,
+              std::string(kind) + " numbered in file order: not every " +
+                  std::string(kind) + " has a RIN line of its own");
+  }
+  return numbers;
+}
+
+std::string JoinNotes(const ImportedPerson& person) {
+  std::string text;
+  for (const auto* list : {&person.notes, &person.keptTexts}) {
+    for (const std::string& note : *list) {
+      if (!text.empty()) text += '\n';
+      text += note;
+    }
+  }
+  return text;
+}
+
+int32_t NoteRecordsFor(const std::string& bytes) {
+  return static_cast<int32_t>((bytes.size() + kNoteTextSize - 1) /
+                              kNoteTextSize);
+}
+
+// The notes in code page 437 while the notes file has room for them.
+void PlaceNotes(ImportedPerson& person, int32_t& records,
+                ImportReport& report) {
+  std::string text = JoinNotes(person);
+  if (text.empty()) return;
+  std::string bytes = PcNotes({&report, person.line, "notes"}, text);
+  int32_t needed = NoteRecordsFor(bytes);
+  if (records + needed > kMaxRecordIndex) {
+    AddReport(report, ReportKind::kRecordsDropped, person.line,
+              "notes of " + At(person.xref) +
+                  " left out: the notes file holds 32767 records");
+    return;
+  }
+  records += needed;
+  person.spec.notes = bytes;
+}
+
+// Leaves empty every text that would make the name tree hold more than it
+// can address.
+void FitNameTree(DatabaseSpec& spec, ImportReport& report) {
+  std::set<std::string> keys;
+  auto fit = [&](std::string& text, int32_t line) {
+    if (text.empty()) return;
+    std::string key = FoldNameKey(text);
+    if (keys.count(key) != 0) return;
+    if (keys.size() < static_cast<size_t>(kMaxRecordIndex)) {
+      keys.insert(key);
+      return;
+    }
+    AddReport(report, ReportKind::kRecordsDropped, line,
+              "no room for another name or place in NAME2.DAT (32767 "
+              "texts); left empty");
+    text.clear();
+  };
+  auto fitEvent = [&](EventSpec& event, int32_t line) {
+    for (std::string& place : event.places) fit(place, line);
+  };
+  for (IndividualSpec& person : spec.individuals) {
+    for (std::string* text : {&person.surname, &person.given1, &person.given2,
+                              &person.given3, &person.title}) {
+      fit(*text, person.line);
+    }
+    for (EventSpec* event : {&person.birth, &person.christening,
+                             &person.death, &person.burial}) {
+      fitEvent(*event, person.line);
+    }
+  }
+  for (MarriageSpec& marriage : spec.marriages) {
+    fitEvent(marriage.marriage, marriage.line);
+  }
+}
+
+// Numbers between those in use are deleted records.
+void FillGaps(const std::vector<int32_t>& rins, DatabaseSpec& spec) {
+  std::set<int32_t> used(rins.begin(), rins.end());
+  int32_t highest = used.empty() ? 0 : *used.rbegin();
+  for (int32_t rin = 1; rin < highest; ++rin) {
+    if (used.count(rin) != 0) continue;
+    IndividualSpec deleted;
+    deleted.rin = rin;
+    deleted.sex = 'D';
+    spec.individuals.push_back(deleted);
+  }
+}
+
+void ApplyChains(const FamilyChains& chains, const std::vector<int32_t>& rins,
+                 const std::vector<int32_t>& refs, BuiltDatabase& built) {
+  for (size_t p = 0; p < rins.size(); ++p) {
+    built.individuals[rins[p]].firstMarriage = chains.firstMarriage[p];
+  }
+  for (size_t f = 0; f < refs.size(); ++f) {
+    built.marriages[refs[f]].husbandNextMarriage = chains.husbandNext[f];
+    built.marriages[refs[f]].wifeNextMarriage = chains.wifeNext[f];
+  }
+}
+
+}  // namespace
+
+bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
+                       ImportReport& report, ImportTotals& totals,
+                       std::string& error) {
+  Records records = SortRecords(file, report);
+  std::vector<ImportedPerson> persons;
+  std::vector<int32_t> personTags;
+  for (const GedcomNode* record : records.individuals) {
+    persons.push_back(ConvertIndividual(*record, records.notes, report));
+    personTags.push_back(persons.back().rinTag);
+  }
+  std::vector<ImportedFamily> families;
+  for (const GedcomNode* record : records.families) {
+    families.push_back(ConvertFamily(*record, records.notes, report));
+  }
+  std::vector<int32_t> rins =
+      Number(personTags, "individuals", report, totals.rinsFromFile);
+  std::vector<int32_t> refs(families.size());
+  for (size_t f = 0; f < refs.size(); ++f) {
+    refs[f] = static_cast<int32_t>(f) + 1;
+  }
+  FamilyChains chains;
+  LinkFamilies(persons, families, records.personIndex, records.familyIndex,
+               rins, refs, report, chains);
+  DatabaseSpec spec;
+  int32_t noteRecords = 0;
+  for (size_t p = 0; p < persons.size(); ++p) {
+    persons[p].spec.rin = rins[p];
+    PlaceNotes(persons[p], noteRecords, report);
+    spec.individuals.push_back(std::move(persons[p].spec));
+  }
+  FillGaps(rins, spec);
+  for (ImportedFamily& family : families) {
+    spec.marriages.push_back(std::move(family.spec));
+  }
+  FitNameTree(spec, report);
+  if (!ComposeDatabase(spec, built, error)) return false;
+  ApplyChains(chains, rins, refs, built);
+  totals.individuals = built.individualCount;
+  totals.families = built.marriageCount;
+  totals.names = static_cast<int32_t>(built.names.size()) - 1;
+  totals.noteRecords = static_cast<int32_t>(built.notes.size()) - 1;
+  return true;
+}

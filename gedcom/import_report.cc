@@ -1,0 +1,102 @@
+#include "gedcom/import_report.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "gedcom/pc_text.h"
+
+namespace {
+
+struct KindText {
+  ReportKind kind;
+  const char* summary;  // follows the count
+};
+
+constexpr KindText kKindTexts[] = {
+    {ReportKind::kFault, "faults in the GEDCOM file (see the messages)"},
+    {ReportKind::kLink, "links the database cannot hold as given"},
+    {ReportKind::kRecordsDropped, "records beyond what the database holds"},
+    {ReportKind::kTextCut, "texts cut to their field (16 bytes, ID 10)"},
+    {ReportKind::kPlaceFolded,
+     "places of more than four parts folded into four"},
+    {ReportKind::kDateNotHeld,
+     "dates the database cannot hold (left empty, kept in the notes)"},
+    {ReportKind::kDatePartlyHeld,
+     "dates held in part (full text kept in the notes)"},
+    {ReportKind::kCharacters, "texts with characters replaced"},
+};
+
+size_t Index(ReportKind kind) { return static_cast<size_t>(kind); }
+
+std::string LinePrefix(int32_t line) {
+  return line > 0 ? "line " + std::to_string(line) + ": " : "";
+}
+
+std::vector<const ReportMessage*> InLineOrder(const ImportReport& report) {
+  std::vector<const ReportMessage*> ordered;
+  ordered.reserve(report.messages.size());
+  for (const ReportMessage& message : report.messages) {
+    ordered.push_back(&message);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const ReportMessage* a, const ReportMessage* b) {
+                     return a->line < b->line;
+                   });
+  return ordered;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view utf8, size_t limit) {
+  std::string out;
+  size_t position = 0;
+  size_t shown = 0;
+  while (position < utf8.size()) {
+    if (shown == limit) {
+      out += "...";
+      break;
+    }
+    char32_t c = NextUtf8(utf8, position);
+    bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    AppendUtf8(out, control ? U'?' : c);
+    ++shown;
+  }
+  return out;
+}
+
+void AddReport(ImportReport& report, ReportKind kind, int32_t line,
+               std::string_view text) {
+  ++report.counts[Index(kind)];
+  report.messages.push_back({line, kind, PrintableText(text, 400)});
+}
+
+int32_t ReportCount(const ImportReport& report, ReportKind kind) {
+  return report.counts[Index(kind)];
+}
+
+void PrintReportMessages(const ImportReport& report, bool verbose,
+                         int32_t faultLimit, std::ostream& out) {
+  int32_t faults = 0;
+  for (const ReportMessage* message : InLineOrder(report)) {
+    bool fault = message->kind == ReportKind::kFault;
+    if (!verbose && !fault) continue;
+    if (!verbose && ++faults > faultLimit) continue;
+    out << LinePrefix(message->line) << message->text << '\n';
+  }
+  if (!verbose && faults > faultLimit) {
+    out << "... and " << faults - faultLimit
+        << " more faults (--verbose shows them all)\n";
+  }
+}
+
+void PrintReportSummary(const ImportReport& report, std::ostream& out) {
+  for (const KindText& entry : kKindTexts) {
+    int32_t count = ReportCount(report, entry.kind);
+    if (count == 0) continue;
+    out << "  " << count << ' ' << entry.summary;
+    if (entry.kind == ReportKind::kCharacters) {
+      out << " (" << report.replacedCharacters << " characters)";
+    }
+    out << '\n';
+  }
+}

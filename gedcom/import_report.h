@@ -1,0 +1,56 @@
+// What an import could not take over as it stood: faults of the GEDCOM
+// file, texts cut, dates not held, characters replaced, records beyond what
+// the database holds. Kept as one message per case with its line number,
+// and counted for the summary.
+#ifndef LINDEN_GEDCOM_IMPORT_REPORT_H_
+#define LINDEN_GEDCOM_IMPORT_REPORT_H_
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ReportKind {
+  kFault,            // the file breaks the GEDCOM rules here
+  kLink,             // a link the database cannot hold as given
+  kRecordsDropped,   // records beyond 32767 individuals, families, ...
+  kTextCut,          // a name, place part or ID cut to its field
+  kPlaceFolded,      // a place of more than four parts
+  kDateNotHeld,      // a date the packed form cannot hold at all
+  kDatePartlyHeld,   // a date held in part (a range, a calendar, a phrase)
+  kCharacters,       // characters without a code-page-437 byte
+  kCount,
+};
+
+struct ReportMessage {
+  int32_t line = 0;  // 0: not tied to a line
+  ReportKind kind = ReportKind::kFault;
+  std::string text;  // UTF-8, printable
+};
+
+struct ImportReport {
+  std::array<int32_t, static_cast<size_t>(ReportKind::kCount)> counts{};
+  int32_t replacedCharacters = 0;  // every character, not every text
+  std::vector<ReportMessage> messages;
+};
+
+// Adds one case. `text` may hold text from the file: control characters
+// are shown as "?".
+void AddReport(ImportReport& report, ReportKind kind, int32_t line,
+               std::string_view text);
+int32_t ReportCount(const ImportReport& report, ReportKind kind);
+
+// The messages in line order: all of them when `verbose`, else only the
+// faults of the file (at most `faultLimit`, then how many more there are).
+void PrintReportMessages(const ImportReport& report, bool verbose,
+                         int32_t faultLimit, std::ostream& out);
+// One line per kind that happened, with its count.
+void PrintReportSummary(const ImportReport& report, std::ostream& out);
+
+// The text with control characters (and malformed UTF-8) shown as "?", cut
+// to about `limit` characters with "..." for messages.
+std::string PrintableText(std::string_view utf8, size_t limit = 60);
+
+#endif  // LINDEN_GEDCOM_IMPORT_REPORT_H_

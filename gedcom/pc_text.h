@@ -1,0 +1,24 @@
+// Text from a GEDCOM file (UTF-8 after decoding) as the code-page-437 bytes
+// a PAF database holds: letters the code page lacks become the nearest ones
+// it has (Ł to L, ő to ö, Œ to OE), anything else a question mark.
+#ifndef LINDEN_GEDCOM_PC_TEXT_H_
+#define LINDEN_GEDCOM_PC_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct PcText {
+  std::string bytes;     // code page 437, never a byte below 32 or 127
+  int32_t replaced = 0;  // characters that had no exact byte
+};
+
+// The text in code page 437. Malformed UTF-8 counts as replaced characters.
+PcText ToPcText(std::string_view utf8);
+
+// One Unicode character decoded from UTF-8 at `position`, which moves past
+// it; a malformed sequence gives U+FFFD and moves one byte.
+char32_t NextUtf8(std::string_view text, size_t& position);
+void AppendUtf8(std::string& out, char32_t c);
+
+#endif  // LINDEN_GEDCOM_PC_TEXT_H_

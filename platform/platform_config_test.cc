@@ -1,0 +1,221 @@
+#include "platform/platform_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/posix_file_system.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  ~ScopedEnvironment() {
+    for (auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+  void Set(const std::string& name, const char* value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old)
+                                  : std::nullopt);
+    if (value) {
+      ::setenv(name.c_str(), value, 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class PlatformConfigTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    environment.Set("HOME", temp.path().c_str());
+    environment.Set("LINDEN_CONFIG", nullptr);
+    environment.Set("XDG_CONFIG_HOME", nullptr);
+    config = PlatformConfig();  // the defaults under this home
+  }
+
+  std::vector<std::string> Parse(std::string_view text) {
+    return ParsePlatformConfig(text, "linden.conf", config);
+  }
+
+  TempDirectory temp;
+  ScopedEnvironment environment;
+  PlatformConfig config;
+};
+
+TEST_F(PlatformConfigTest, DefaultsMapOnlyDriveCToTheHomeDirectory) {
+  for (int drive = 0; drive < 26; ++drive) {
+    EXPECT_EQ(config.drives.roots[drive], drive == 2 ? temp.path() : "")
+        << static_cast<char>('A' + drive);
+  }
+  EXPECT_EQ(config.printer.kind, PrinterKind::kNone);
+}
+
+TEST_F(PlatformConfigTest, GoodLinesSetDrivesAndPrinter) {
+  std::vector<std::string> messages = Parse(
+      "\xEF\xBB\xBF# Drives and printer\r\n"
+      "\n"
+      "drive A = /media/floppy\r\n"
+      "  DRIVE d=/srv/paf/  \n"
+      "drive C = ~/genealogy\n"
+      "Drive Z = ~\n"
+      "\tprinter = command lp -d Office -o raw -s\n");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(config.drives.roots['A' - 'A'], "/media/floppy");
+  EXPECT_EQ(config.drives.roots['C' - 'A'], temp.path() + "/genealogy");
+  EXPECT_EQ(config.drives.roots['D' - 'A'], "/srv/paf");
+  EXPECT_EQ(config.drives.roots['Z' - 'A'], temp.path());
+  EXPECT_EQ(config.printer.kind, PrinterKind::kCommand);
+  EXPECT_EQ(config.printer.target, "lp -d Office -o raw -s");
+}
+
+TEST_F(PlatformConfigTest, PrinterLinesChooseTheTarget) {
+  const struct {
+    const char* line;
+    PrinterKind kind;
+    std::string target;
+  } cases[] = {
+      {"printer = device /dev/usb/lp0", PrinterKind::kDevice, "/dev/usb/lp0"},
+      {"printer = DEVICE /dev/lp0", PrinterKind::kDevice, "/dev/lp0"},
+      {"printer = file ~/printed.prn", PrinterKind::kFile,
+       temp.path() + "/printed.prn"},
+      {"printer = command cat >> '/tmp/a b'", PrinterKind::kCommand,
+       "cat >> '/tmp/a b'"},
+      {"printer = none", PrinterKind::kNone, ""},
+  };
+  for (const auto& c : cases) {
+    config.printer = {PrinterKind::kFile, "/old"};
+    EXPECT_TRUE(Parse(c.line).empty()) << c.line;
+    EXPECT_EQ(config.printer.kind, c.kind) << c.line;
+    EXPECT_EQ(config.printer.target, c.target) << c.line;
+  }
+}
+
+TEST_F(PlatformConfigTest, LaterLinesWinAndAnEmptyDriveIsUnmapped) {
+  EXPECT_TRUE(Parse("drive A = /one\ndrive a = /two\ndrive C =\n"
+                    "printer = file /x\nprinter = none\n").empty());
+  EXPECT_EQ(config.drives.roots[0], "/two");
+  EXPECT_EQ(config.drives.roots[2], "");
+  EXPECT_EQ(config.printer.kind, PrinterKind::kNone);
+}
+
+TEST_F(PlatformConfigTest, BadLinesAreReportedAndIgnored) {
+  const std::string longKey(70, 'k');
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {longKey + " = 1", "linden.conf:2: unknown setting \"" +
+                             longKey.substr(0, 60) + "...\""},
+      {"drive A /media/floppy",
+       "linden.conf:2: \"drive A /media/floppy\" is not a setting (KEY = "
+       "VALUE)"},
+      {"drive AB = /x", "linden.conf:2: \"AB\" is not a drive letter"},
+      {"drive 1 = /x", "linden.conf:2: \"1\" is not a drive letter"},
+      {"drive A = media/floppy",
+       "linden.conf:2: drive A: \"media/floppy\" is not an absolute path"},
+      {"colour = blue", "linden.conf:2: unknown setting \"colour\""},
+      {"printer = lpt1",
+       "linden.conf:2: printer \"lpt1\" is not device, command, file or none"},
+      {"printer = device", "linden.conf:2: printer device needs a path"},
+      {"printer = command ", "linden.conf:2: printer command needs a command"},
+      {"printer = file printed.prn",
+       "linden.conf:2: printer file: \"printed.prn\" is not an absolute path"},
+      {"printer = none at all",
+       "linden.conf:2: printer none takes nothing after it"},
+      {"drive A = /x\x1b[2J", "linden.conf:2: control characters in the line"},
+      {"unknown\x1b[31m = 1",
+       "linden.conf:2: control characters in the line"},
+  };
+  for (const auto& c : cases) {
+    config = PlatformConfig();
+    std::vector<std::string> messages =
+        Parse("# first\n" + c.line + "\ndrive B = /b\n");
+    ASSERT_EQ(messages.size(), 1u) << c.line;
+    EXPECT_EQ(messages[0], c.message);
+    EXPECT_EQ(config.drives.roots[0], "") << c.line;
+    EXPECT_EQ(config.drives.roots[1], "/b") << c.line;
+    EXPECT_EQ(config.printer.kind, PrinterKind::kNone) << c.line;
+  }
+}
+
+TEST_F(PlatformConfigTest, FileIsLookedForWhereTheEnvironmentSays) {
+  EXPECT_EQ(PlatformConfigPath(), temp.path() + "/.config/linden/linden.conf");
+  environment.Set("XDG_CONFIG_HOME", "relative/config");  // not absolute
+  EXPECT_EQ(PlatformConfigPath(), temp.path() + "/.config/linden/linden.conf");
+  environment.Set("XDG_CONFIG_HOME", "/etc/xdg-home");
+  EXPECT_EQ(PlatformConfigPath(), "/etc/xdg-home/linden/linden.conf");
+  environment.Set("LINDEN_CONFIG", "/opt/linden.conf");
+  EXPECT_EQ(PlatformConfigPath(), "/opt/linden.conf");
+  environment.Set("LINDEN_CONFIG", "");
+  EXPECT_EQ(PlatformConfigPath(), "/etc/xdg-home/linden/linden.conf");
+}
+
+TEST_F(PlatformConfigTest, MissingDefaultFileMeansTheDefaults) {
+  EXPECT_TRUE(LoadPlatformConfig(config).empty());
+  EXPECT_EQ(config.drives.roots[2], temp.path());
+}
+
+TEST_F(PlatformConfigTest, FileFromTheEnvironmentIsLoaded) {
+  std::filesystem::create_directories(temp.path() + "/.config/linden");
+  WriteHostFile(temp.path() + "/.config/linden/linden.conf",
+                "drive A = /floppy\n");
+  EXPECT_TRUE(LoadPlatformConfig(config).empty());
+  EXPECT_EQ(config.drives.roots[0], "/floppy");
+  std::string named = temp.File("mine.conf");
+  WriteHostFile(named, "drive B = /b\nwhat\n");
+  environment.Set("LINDEN_CONFIG", named.c_str());
+  std::vector<std::string> messages = LoadPlatformConfig(config);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], named + ":2: \"what\" is not a setting (KEY = VALUE)");
+  EXPECT_EQ(config.drives.roots[1], "/b");
+}
+
+TEST_F(PlatformConfigTest, UnusableFilesAreReportedAndTheDefaultsKept) {
+  std::string missing = temp.File("missing.conf");
+  std::string large = temp.File("large.conf");
+  WriteHostFile(large, std::string(100000, '#'));
+  const struct {
+    std::string path;
+    bool mustExist;
+    std::string message;
+  } cases[] = {
+      {missing, true, missing + ": cannot be read: No such file or directory"},
+      {temp.path(), false, temp.path() + ": is not a regular file"},
+      {large, false, large + ": is too large to be a configuration file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> messages =
+        LoadPlatformConfigFile(c.path, c.mustExist, config);
+    ASSERT_EQ(messages.size(), 1u) << c.path;
+    EXPECT_EQ(messages[0], c.message);
+  }
+  EXPECT_TRUE(LoadPlatformConfigFile(missing, false, config).empty());
+  EXPECT_EQ(config.drives.roots[2], temp.path());
+}
+
+TEST_F(PlatformConfigTest, InstalledDrivesReachTheFileSystem) {
+  std::filesystem::create_directories(temp.path() + "/Floppy/PAF");
+  ASSERT_TRUE(Parse("drive A = " + temp.path() + "/Floppy\n").empty());
+  PosixFileSystem files;
+  EXPECT_FALSE(files.DirectoryExists("A:\\PAF\\"));
+  InstallDriveMap(config, files);
+  EXPECT_TRUE(files.DirectoryExists("A:\\PAF\\"));
+  EXPECT_TRUE(files.DirectoryExists("a:\\"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "platform/printer_devices.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/print_command.h"
+#include "platform/printer_write.h"
+#include "shell/error_handler.h"
+
+namespace {
+
+constexpr unsigned kParallelPortMajor = 6;
+constexpr unsigned kUsbPrinterMajor = 180;
+
+// Printer port ioctls are only sent to the printer drivers themselves: on
+// another device the same numbers could mean something else.
+bool IsPrinterPort(int descriptor) {
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  unsigned major = major(info.st_rdev);
+  return major == kParallelPortMajor || major == kUsbPrinterMajor;
+}
+
+// A device file or an append file, opened at the first bytes of a job and
+// closed at its end, or after a failure so that the retry opens it again.
+class FilePrinter : public PrinterDevice {
+ public:
+  FilePrinter(const PrinterTarget& target, bool isDevice)
+      : path_(target.target),
+        isDevice_(isDevice),
+        waitMilliseconds_(target.waitMilliseconds) {}
+  ~FilePrinter() override { Close(); }
+
+  int16_t Send(std::string_view bytes, size_t& taken) override {
+    taken = 0;
+    if (descriptor_ < 0 && !Open()) return kErrorDeviceTimeout;
+    int16_t error = WritePrinterBytes(descriptor_, bytes, waitMilliseconds_,
+                                      isPort_, taken);
+    if (error != 0) Close();
+    if (error == kErrorOutOfPaper && !isDevice_) error = kErrorDeviceTimeout;
+    return error;
+  }
+
+  int16_t EndJob() override {
+    Close();
+    return 0;
+  }
+
+ private:
+  bool Open() {
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (!isDevice_) flags |= O_CREAT;
+    descriptor_ = ::open(path_.c_str(), flags, 0666);
+    if (descriptor_ < 0) return false;
+    isPort_ = isDevice_ && IsPrinterPort(descriptor_);
+    if (isPort_) ::ioctl(descriptor_, LPABORT, 1);
+    return true;
+  }
+
+  void Close() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+  }
+
+  std::string path_;
+  bool isDevice_;
+  int32_t waitMilliseconds_;
+  int descriptor_ = -1;
+  bool isPort_ = false;
+};
+
+// Collects each worksheet and hands it to the command at the end of the
+// job; a failed job is kept for the retry.
+class CommandPrinter : public PrinterDevice {
+ public:
+  explicit CommandPrinter(const PrinterTarget& target)
+      : command_(target.target),
+        timeoutMilliseconds_(target.commandMilliseconds) {}
+
+  int16_t Send(std::string_view bytes, size_t& taken) override {
+    job_.append(bytes);
+    taken = bytes.size();
+    return 0;
+  }
+
+  int16_t EndJob() override {
+    if (job_.empty()) return 0;
+    if (!RunPrintCommand(command_, job_, timeoutMilliseconds_)) {
+      return kErrorDeviceTimeout;
+    }
+    job_.clear();
+    return 0;
+  }
+
+ private:
+  std::string command_;
+  int32_t timeoutMilliseconds_;
+  std::string job_;
+};
+
+class NoPrinter : public PrinterDevice {
+ public:
+  int16_t Send(std::string_view, size_t& taken) override {
+    taken = 0;
+    return kErrorDeviceTimeout;
+  }
+  int16_t EndJob() override { return 0; }
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
+  switch (target.kind) {
+    case PrinterKind::kDevice:
+      return std::make_unique<FilePrinter>(target, true);
+    case PrinterKind::kFile:
+      return std::make_unique<FilePrinter>(target, false);
+    case PrinterKind::kCommand:
+      return std::make_unique<CommandPrinter>(target);
+    case PrinterKind::kNone:
+      break;
+  }
+  return std::make_unique<NoPrinter>();
+}

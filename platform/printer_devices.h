@@ -1,0 +1,16 @@
+// The printers of the host: a printer port device file, a print command
+// fed each worksheet on its standard input, a file the printed bytes are
+// appended to, or none. They report 24 (not on) and 27 (out of paper).
+#ifndef LINDEN_PLATFORM_PRINTER_DEVICES_H_
+#define LINDEN_PLATFORM_PRINTER_DEVICES_H_
+
+#include <memory>
+
+#include "platform/platform_config.h"
+#include "platform/printer.h"
+
+// The printer of the configured target. Nothing is opened or run before
+// the first bytes are sent.
+std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target);
+
+#endif  // LINDEN_PLATFORM_PRINTER_DEVICES_H_

@@ -1,0 +1,76 @@
+// How long a search that matches nobody takes over the largest database
+// the format holds: the form is filled in and the whole file scanned.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/posix_file_system.h"
+#include "search/individual_search.h"
+#include "tools/database_builder.h"
+#include "ui/console_headless.h"
+
+namespace {
+
+constexpr int kIndividuals = kMaxRecordIndex;
+
+
+DatabaseSpec LargeDatabase() {
+  static const char* const kSurnames[] = {"SMITH", "JONES", "BROWN",
+                                          "TAYLOR", "WILSON", "EVANS"};
+  static const char* const kMonths[] = {"JAN", "APR", "JUL", "OCT"};
+  DatabaseSpec spec;
+  for (int rin = 1; rin <= kIndividuals; ++rin) {
+    IndividualSpec person;
+    person.surname = kSurnames[rin % 6];
+    person.given1 = "ANN";
+    person.given2 = "G" + std::to_string(rin % 500);
+    person.sex = rin % 2 ? 'M' : 'F';
+    person.birth.date = std::to_string(1 + rin % 28) + " " +
+                        kMonths[rin % 4] + " " +
+                        std::to_string(1700 + rin % 300);
+    person.birth.places = {"P" + std::to_string(rin % 300), "UTAH", "", ""};
+    spec.individuals.push_back(person);
+  }
+  return spec;
+}
+
+std::string MakeDatabaseDirectory() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
+          .string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void BM_SearchMatchingNobody(benchmark::State& state) {
+  const std::string directory = MakeDatabaseDirectory();
+  std::string error;
+  if (!BuildDatabase(LargeDatabase(), directory, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  PosixFileSystem files;
+  FileSystem* previousFiles = InstalledFileSystem();
+  InstallFileSystem(&files);
+  ScriptedConsole console;
+  IndividualRecord individual;
+  for (auto _ : state) {
+    // Sex "?": everyone is M or F, so every record is read and refused.
+    console.AddKeys({kKeyTab, kKeyTab, '?', kKeyF1});
+    int32_t foundRin = 0;
+    SearchIndividual(directory + "/", foundRin, 7, 1, 14, 4, individual);
+    if (foundRin != 0) state.SkipWithError("the search found someone");
+    benchmark::DoNotOptimize(foundRin);
+  }
+  state.SetItemsProcessed(state.iterations() * kIndividuals);
+  InstallFileSystem(previousFiles);
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_SearchMatchingNobody)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,23 @@
+// linden-sheet DIR RIN...: worksheets without the screens, through the
+// program's own worksheet writer and output channel.
+#ifndef LINDEN_SHEET_SHEET_COMMAND_H_
+#define LINDEN_SHEET_SHEET_COMMAND_H_
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct SheetStreams {
+  std::ostream& out;   // the worksheets, unless --output names a file
+  std::ostream& err;   // messages
+  bool outIsTerminal = false;  // then the text goes out in UTF-8
+};
+
+// Runs the command on its arguments (without the program name). Returns
+// the exit status: 0 when every worksheet asked for was written, 1 when
+// some were not (a RIN out of range, a deleted record) or the run failed,
+// 2 for a usage error.
+int RunSheet(const std::vector<std::string>& arguments,
+             const SheetStreams& streams);
+
+#endif  // LINDEN_SHEET_SHEET_COMMAND_H_

@@ -1,0 +1,30 @@
+// The command line of linden-sheet: the database directory, the RINs (or
+// --all) and how the worksheets are written.
+#ifndef LINDEN_SHEET_SHEET_OPTIONS_H_
+#define LINDEN_SHEET_SHEET_OPTIONS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class NotesChoice { kFromConfig, kOn, kOff };
+
+struct SheetOptions {
+  std::string directory;
+  std::vector<int32_t> rins;  // in the order given; ranges spelled out
+  bool all = false;           // every individual, deleted ones skipped
+  std::string outputPath;     // empty: standard output
+  bool printer = false;       // the printer's bytes instead of the file's
+  NotesChoice notes = NotesChoice::kFromConfig;
+  bool utf8 = false;
+  bool help = false;
+};
+
+// False with a message for a usage error. A RIN is a number or a range
+// FIRST-LAST (at most 32767 numbers in all).
+bool ParseSheetOptions(const std::vector<std::string>& arguments,
+                       SheetOptions& options, std::string& error);
+
+extern const char* const kSheetUsage;
+
+#endif  // LINDEN_SHEET_SHEET_OPTIONS_H_

@@ -1,0 +1,121 @@
+#include "shell/output_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "shell/database_location.h"
+#include "shell/error_handler.h"
+#include "shell/screen_colours.h"
+#include "shell/title_screen.h"
+#include "ui/console.h"
+
+namespace {
+
+constexpr std::string_view kOutputTitle =
+    " What is the location of the output?";
+constexpr int kOutputTop = 11;
+constexpr int kOutputCentre = 38;
+constexpr int kDialogRow = 18;
+constexpr int kDialogColumn = 15;
+constexpr std::string_view kDefaultOutputFile = "PRINT.DAT";
+constexpr std::string_view kPathTooLong =
+    " makes a path longer than 60 characters.  Hit any key to continue.";
+static_assert(kPathFieldLength == 60, "the message above names the length");
+
+enum OutputItem {
+  kItemScreen = 1,
+  kItemPrinter = 2,
+  kItemFile = 3,
+  kItemChangeDirectory = 4,
+  kItemReturnToSystem = 5,
+};
+
+constexpr std::string_view kOutputItems[kMenuItemCount] = {
+    "1.  Screen",           "2.  Printer",          "3.  File",
+    "4.  Change directory", "0.  Return to System",
+};
+
+void BlankDialogRow() {
+  MoveCursor(kDialogRow, 1);
+  SetNormalColours();
+  WriteText(std::string(80, ' '));
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+  }
+  return text;
+}
+
+KeyCode UpperCaseKey(KeyCode key) {
+  return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+}
+
+// Shows `text` after the answer on the dialog row and waits for a key.
+KeyCode AskAboutAnswer(const std::string& answer, std::string_view text) {
+  MoveCursor(kDialogRow, kDialogColumn);
+  WriteText(answer + std::string(text));
+  const KeyCode key = UpperCaseKey(WaitKey());
+  BlankDialogRow();
+  return key;
+}
+
+// One pass of the dialog; false when the user should be asked again.
+bool ChooseOutputFile(ShellState& state) {
+  MoveCursor(kDialogRow, kDialogColumn);
+  SetNormalColours();
+  std::string answer = ReadLine("Location and name of file: ");
+  BlankDialogRow();
+  if (answer.empty()) answer = std::string(kDefaultOutputFile);
+  const std::string path = state.databaseDir + answer;
+  // The run keeps the file name in a field of fixed length; a longer one
+  // would name another file.
+  if (path.size() > kPathFieldLength) {
+    AskAboutAnswer(answer,
+                   " makes a path longer than 60 characters.  Hit any key "
+                   "to continue.");
+    return false;
+  }
+  if (FileExists(path)) {
+    if (AskAboutAnswer(answer, " already exists.  Overwrite it? (Y/N) ") !=
+        'Y') {
+      return TrimPathField(state.settings.outputFileName) != "";
+    }
+    RunWithRetry([&] { return Files().DeleteFile(path); });
+  }
+  state.settings.outputFileName = PadPathField(UpperCase(path));
+  return true;
+}
+
+}  // namespace
+
+ShellStep OutputMenu(ShellState& state) {
+  state.window.top = kOutputTop;
+  state.window.left = MenuLeft(kOutputCentre, kOutputTitle);
+  state.window.result = 1;
+  FillMenuItems(state, kOutputItems);
+  ShowTitleScreen();
+  ShowTextWindow(state.window, state.menuItems, kOutputTitle, state.menuFooter);
+  switch (state.window.result) {
+    case kItemReturnToSystem:
+      EndProgram();
+    case kItemScreen:
+      state.settings.outputTarget = OutputScreen;
+      return StepStarting;
+    case kItemPrinter:
+      return StepPrinter;
+    case kItemFile:
+      state.settings.outputTarget = OutputFile;
+      OutputFileDialog(state);
+      return StepStarting;
+    default:
+      return StepLocation;
+  }
+}
+
+void OutputFileDialog(ShellState& state) {
+  while (!ChooseOutputFile(state)) {
+  }
+}

@@ -1,0 +1,193 @@
+#include "shell/starting_individual.h"
+
+#include <string>
+#include <string_view>
+
+#include "database/individual_summary.h"
+#include "search/individual_search.h"
+#include "search/search_form.h"
+#include "shell/database_location.h"
+#include "shell/rin_batch_file.h"
+#include "shell/screen_colours.h"
+#include "shell/title_screen.h"
+#include "ui/console.h"
+#include "worksheet/worksheet_writer.h"
+
+namespace {
+
+constexpr std::string_view kStartingTitle = "Identify Starting Individual";
+constexpr int kStartingTop = 10;
+constexpr int kStartingCentre = 34;
+constexpr int kDialogRow = 18;
+constexpr int kDialogColumn = 15;
+constexpr int kMessageRow = 23;
+constexpr std::string_view kDefaultBatchFile = "INPUT.RIN";
+constexpr char kShade = static_cast<char>(178);
+
+enum StartingItem {
+  kItemKnowRin = 1,
+  kItemSearch = 2,
+  kItemFileInput = 3,
+  kItemChangeOutput = 4,
+};
+
+constexpr std::string_view kStartingItems[kMenuItemCount] = {
+    "1.  Know RIN",      "2.  Do not know RIN",  "3.  File input",
+    "4.  Change output", "0.  Return to System",
+};
+
+void BlankRow(int row, int count) {
+  MoveCursor(row, 1);
+  SetNormalColours();
+  WriteText(std::string(count, ' '));
+}
+
+bool RinInRange(const ShellState& state, int32_t rin) {
+  return rin >= 1 && rin <= state.settings.individualCount;
+}
+
+void WriteWorksheet(ShellState& state) {
+  WorksheetWriter(state.rin, state.individual, state.marriage, state.settings);
+}
+
+void ShowRangeMessage(const ShellState& state) {
+  MoveCursor(kDialogRow, kDialogColumn);
+  SetAlertColours();
+  WriteText("RINs must be between 1 and" +
+            FormatNumber(state.settings.individualCount) + ".  Hit <Enter>");
+  SetColours(7, 0);
+  WaitKey();
+  for (int row = 17; row <= 18; ++row) {
+    MoveCursor(row, 1);
+    WriteText(std::string(80, kShade));
+  }
+}
+
+// Y or N to the question under the summary; other keys are ignored.
+bool ConfirmIndividual(int32_t rin) {
+  MoveCursor(kMessageRow, 1);
+  SetAlertColours();
+  WriteText("RIN =" + FormatNumber(rin) + " Is this the individual? (Y/N)");
+  SetNormalColours();
+  for (;;) {
+    const KeyCode key = WaitKey();
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n') return false;
+  }
+}
+
+void KnowRin(ShellState& state) {
+  SetNormalColours();
+  MoveCursor(17, 33);
+  state.rin = ReadNumber("Which RIN");
+  if (!RinInRange(state, state.rin)) {
+    ShowRangeMessage(state);
+    return;
+  }
+  DrawSearchForm();
+  ReadIndividual(state.databaseDir, state.rin, state.individual);
+  ShowIndividualSummary(state.databaseDir, kColours.normalFore,
+                        kColours.normalBack, state.individual);
+  if (!ConfirmIndividual(state.rin)) return;
+  WriteWorksheet(state);
+  WorksheetPause();
+}
+
+void SearchStart(ShellState& state) {
+  state.rin = 0;
+  SearchIndividual(state.databaseDir, state.rin, kColours.normalFore,
+                   kColours.normalBack, kColours.alertFore, kColours.alertBack,
+                   state.individual);
+  if (state.rin > 0) {
+    WriteWorksheet(state);
+    WorksheetPause();
+  } else if (state.rin == 0) {
+    MoveCursor(kMessageRow, 1);
+    SetAlertColours();
+    WriteText("No match found.  Hit <Enter>");
+    WaitKey();
+    BlankRow(kMessageRow, 29);
+  }
+}
+
+void ShowSkippedCount(const ShellState& state, int32_t skipped) {
+  if (skipped == 0) return;
+  MoveCursor(kMessageRow, 1);
+  SetAlertColours();
+  WriteText(FormatNumber(skipped) + (skipped == 1 ? "RIN" : "RINs") +
+            " outside 1 to" + FormatNumber(state.settings.individualCount) +
+            (skipped == 1 ? "was" : "were") + " skipped.");
+}
+
+// One worksheet for each RIN of the file that names an individual.
+void RunBatch(ShellState& state, const std::string& path) {
+  RinBatchFile batch;
+  OpenRinBatchFile(path, batch);
+  int32_t skipped = 0;
+  int32_t rin = 0;
+  while (NextRin(batch, rin)) {
+    if (!RinInRange(state, rin)) {
+      ++skipped;
+      continue;
+    }
+    state.rin = rin;
+    WriteWorksheet(state);
+  }
+  CloseRinBatchFile(batch);
+  ShowSkippedCount(state, skipped);
+  WorksheetPause();
+}
+
+void FileInput(ShellState& state) {
+  MoveCursor(kDialogRow, kDialogColumn);
+  SetNormalColours();
+  std::string answer = ReadLine("Location and name of input file: ");
+  BlankRow(kDialogRow, 80);
+  if (answer.empty()) answer = std::string(kDefaultBatchFile);
+  const std::string path = state.databaseDir + answer;
+  if (!FileExists(path)) {
+    MoveCursor(kDialogRow, kDialogColumn);
+    WriteText(answer + " doesn't exists.  Hit any key to continue.");
+    WaitKey();
+    BlankRow(kDialogRow, 80);
+    return;
+  }
+  RunBatch(state, path);
+}
+
+}  // namespace
+
+ShellStep StartingIndividualMenu(ShellState& state) {
+  state.window.top = kStartingTop;
+  state.window.left = MenuLeft(kStartingCentre, kStartingTitle);
+  FillMenuItems(state, kStartingItems);
+  ShowTitleScreen();
+  state.window.result = 1;
+  ShowTextWindow(state.window, state.menuItems, kStartingTitle,
+                 state.menuFooter);
+  switch (state.window.result) {
+    case kItemKnowRin:
+      KnowRin(state);
+      break;
+    case kItemSearch:
+      SearchStart(state);
+      break;
+    case kItemFileInput:
+      FileInput(state);
+      break;
+    case kItemChangeOutput:
+      return StepOutput;
+    default:
+      EndProgram();
+  }
+  return StepStarting;
+}
+
+void WorksheetPause() {
+  MoveCursor(24, 35);
+  SetAlertColours();
+  WriteText("Hit <Enter>");
+  WaitKey();
+  SetNormalColours();
+  ClearScreen();
+}

@@ -1,0 +1,144 @@
+# Helpers for the end-to-end tests: the real program in a pane of a
+# private tmux server, keys sent to it, and waits for what the pane shows,
+# each with a deadline.
+#
+# A test script sources this file and calls e2e_init with the program.
+
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+SHADE='▓'
+
+# e2e_init PROGRAM: skips the test when tmux is missing.
+e2e_init() {
+  LINDEN=$1
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed; skipped"
+    exit 77
+  fi
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/linden-e2e.XXXXXX")
+  SERVER="linden-e2e-$$"
+  trap e2e_cleanup EXIT
+}
+
+tmx() { tmux -L "$SERVER" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  # A program that failed to end is ended here, by its own id.
+  if [ -s "$WORK/pid" ] && [ ! -f "$WORK/status" ]; then
+    kill -KILL "$(cat "$WORK/pid")" 2>/dev/null
+  fi
+  tmx kill-server >/dev/null 2>&1
+  rm -rf "$WORK"
+}
+
+e2e_fail() {
+  echo "FAIL: $*"
+  echo "--- the pane:"
+  tmx capture-pane -p -t e2e 2>/dev/null | cat -n
+  exit 1
+}
+
+# e2e_start WIDTH HEIGHT COMMAND [ARGUMENT...]: a fresh pane running the
+# command through the wrapper, in a UTF-8 locale.
+e2e_start() {
+  width=$1
+  height=$2
+  shift 2
+  tmx kill-session -t e2e >/dev/null 2>&1
+  e2e_until "$E2E_TIMEOUT" no_program ||
+    e2e_fail "the program of the last pane is still running"
+  rm -f "$WORK/status" "$WORK/pid"
+  tmx new-session -d -s e2e -x "$width" -y "$height" -e LANG=C.UTF-8 \
+    "$E2E_DIR/wrap.sh" "$WORK" "$@" || e2e_fail "tmux did not start"
+}
+
+e2e_keys() { tmx send-keys -t e2e "$@"; }
+e2e_resize() { tmx resize-window -t e2e -x "$1" -y "$2"; }
+e2e_screen() { tmx capture-pane -p -t e2e; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_pane() { tmx display-message -p -t e2e "$1"; }
+e2e_now() { date +%s; }
+
+# e2e_until SECONDS COMMAND...: runs the command until it succeeds, at most
+# for the given time; returns its last result.
+e2e_until() {
+  deadline=$(($(e2e_now) + $1))
+  shift
+  until "$@"; do
+    [ "$(e2e_now)" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+  return 0
+}
+
+shows_text() { e2e_screen | grep -qF -- "$1"; }
+# The screen's lines joined by blanks, for a message wrapped at any width.
+shows_joined() { e2e_screen | tr '\n' ' ' | grep -qF -- "$1"; }
+row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+has_status() { [ -f "$WORK/status" ]; }
+# True when no program was started or it has ended.
+no_program() { [ ! -s "$WORK/pid" ] || [ -f "$WORK/status" ]; }
+
+e2e_wait_text() {
+  e2e_until "$E2E_TIMEOUT" shows_text "$1" ||
+    e2e_fail "the screen never showed '$1'"
+}
+
+e2e_wait_joined() {
+  e2e_until "$E2E_TIMEOUT" shows_joined "$1" ||
+    e2e_fail "the screen never showed '$1'"
+}
+
+e2e_wait_row() {
+  e2e_until "$E2E_TIMEOUT" row_is "$1" "$2" ||
+    e2e_fail "row $1 never became '$2'"
+}
+
+# The pid of the program in the pane.
+e2e_pid() {
+  e2e_until "$E2E_TIMEOUT" test -s "$WORK/pid" || e2e_fail "no process id"
+  cat "$WORK/pid"
+}
+
+# e2e_expect_end STATUS [LINE]: the program ended with the status, the
+# terminal modes are as they were, and the pane shows the shell's screen
+# again: the mark written before the start, the line the program left on
+# it if any, the mark written after right below, the normal screen and a
+# visible cursor.
+e2e_expect_end() {
+  e2e_expect_modes_back "$1"
+  e2e_wait_row 1 "BEFORE-LINDEN"
+  if [ $# -gt 1 ]; then
+    e2e_wait_row 2 "$2"
+    e2e_wait_row 3 "AFTER-LINDEN"
+  else
+    e2e_wait_row 2 "AFTER-LINDEN"
+  fi
+  if e2e_screen | grep -q "$SHADE"; then
+    e2e_fail "the program's screen is still shown"
+  fi
+}
+
+# e2e_expect_modes_back STATUS: the program ended with the status, and the
+# terminal has its modes, its normal screen and a visible cursor back. (After
+# a resize tmux may move lines of the program's screen into the shell's, so
+# tests that resize check no more than this.)
+e2e_expect_modes_back() {
+  e2e_until "$E2E_TIMEOUT" has_status || e2e_fail "the program did not end"
+  result=$(cat "$WORK/status")
+  [ "$result" = "status=$1 tty=restored" ] ||
+    e2e_fail "expected status=$1 tty=restored, got $result"
+  e2e_wait_text "AFTER-LINDEN"
+  [ "$(e2e_pane '#{alternate_on}')" = 0 ] ||
+    e2e_fail "the terminal is still on the program's screen"
+  [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
+}
+
+# e2e_repeat CHARACTER COUNT
+e2e_repeat() {
+  i=0
+  while [ "$i" -lt "$2" ]; do
+    printf '%s' "$1"
+    i=$((i + 1))
+  done
+}

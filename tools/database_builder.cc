@@ -1,0 +1,362 @@
+#include "tools/database_builder.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "tools/name_tree.h"
+
+namespace {
+
+using NameRefs = std::map<std::string, NameRef, NameKeyLess>;
+
+// What one record of the description is called in messages.
+std::string Where(int line, std::string_view kind, int32_t index) {
+  if (line > 0) return "line " + std::to_string(line) + ": ";
+  return std::string(kind) + " " + std::to_string(index) + ": ";
+}
+
+// Gives every described record its index (explicit, or one more than the
+// previous) and checks that each index is in range and used once.
+template <typename Spec>
+bool AssignIndices(const std::vector<Spec>& specs, int32_t Spec::*index,
+                   std::string_view kind, std::vector<int32_t>& assigned,
+                   std::string& error) {
+  std::vector<bool> used(kMaxRecordIndex + 1, false);
+  int32_t previous = 0;
+  assigned.clear();
+  for (const Spec& spec : specs) {
+    int32_t value = spec.*index != 0 ? spec.*index : previous + 1;
+    if (value < 1 || value > kMaxRecordIndex) {
+      error = Where(spec.line, kind, value) + std::string(kind) +
+              " number out of range 1-32767";
+      return false;
+    }
+    if (used[value]) {
+      error = Where(spec.line, kind, value) + std::string(kind) + " " +
+              std::to_string(value) + " is described twice";
+      return false;
+    }
+    used[value] = true;
+    assigned.push_back(value);
+    previous = value;
+  }
+  return true;
+}
+
+void CollectEventNames(const EventSpec& event, NameTexts& texts) {
+  for (const std::string& place : event.places) AddNameText(texts, place);
+}
+
+void CollectNames(const DatabaseSpec& spec, NameTexts& texts) {
+  for (const IndividualSpec& person : spec.individuals) {
+    for (const std::string* text : {&person.surname, &person.given1,
+                                    &person.given2, &person.given3,
+                                    &person.title}) {
+      AddNameText(texts, *text);
+    }
+    for (const EventSpec* event : {&person.birth, &person.christening,
+                                   &person.death, &person.burial}) {
+      CollectEventNames(*event, texts);
+    }
+  }
+  for (const MarriageSpec& marriage : spec.marriages) {
+    CollectEventNames(marriage.marriage, texts);
+  }
+}
+
+bool CheckNameTexts(const NameTexts& texts, std::string& error) {
+  if (texts.size() > static_cast<size_t>(kMaxRecordIndex)) {
+    error = "more than 32767 distinct names and places";
+    return false;
+  }
+  for (const auto& [key, text] : texts) {
+    if (text.size() > static_cast<size_t>(kNameTextSize) ||
+        text.find('\0') != std::string::npos) {
+      error = "name or place \"" + text +
+              "\" is longer than 17 characters or holds a NUL byte";
+      return false;
+    }
+  }
+  return true;
+}
+
+NameRef RefOf(const NameRefs& refs, const std::string& text) {
+  if (text.empty()) return 0;
+  return refs.at(FoldNameKey(text));
+}
+
+bool FillEvent(const EventSpec& event, const NameRefs& refs, PafDate& date,
+               std::array<NameRef*, 4> places, std::string& error) {
+  for (int i = 0; i < 4; ++i) *places[i] = RefOf(refs, event.places[i]);
+  if (event.rawDate) {
+    date = *event.rawDate;
+    return true;
+  }
+  return ParseBuilderDate(event.date, date, error);
+}
+
+bool FillEvents(const IndividualSpec& person, const NameRefs& refs,
+                IndividualRecord& record, std::string& error) {
+  IndividualRecord& r = record;
+  return FillEvent(person.birth, refs, r.birthDate,
+                   {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3,
+                    &r.birthPlace4}, error) &&
+         FillEvent(person.christening, refs, r.christeningDate,
+                   {&r.christeningPlace1, &r.christeningPlace2,
+                    &r.christeningPlace3, &r.christeningPlace4}, error) &&
+         FillEvent(person.death, refs, r.deathDate,
+                   {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3,
+                    &r.deathPlace4}, error) &&
+         FillEvent(person.burial, refs, r.burialDate,
+                   {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
+                    &r.burialPlace4}, error);
+}
+
+// Lays the text out over as many note records as it needs and returns the
+// index of the first (0 for text with no bytes to store).
+bool AppendNotes(std::string_view text,
+                 std::vector<std::array<uint8_t, kNoteRecordSize>>& notes,
+                 uint16_t& first, std::string& error) {
+  first = 0;
+  size_t previous = 0;  // the record before the one being filled
+  int fill = kNoteTextSize;  // bytes used in the current record
+  for (char c : text) {
+    if (c == '\f') {
+      fill = kNoteTextSize;
+      continue;
+    }
+    if (fill == kNoteTextSize) {
+      if (notes.size() > static_cast<size_t>(kMaxRecordIndex)) {
+        error = "notes need more than 32767 records";
+        return false;
+      }
+      uint16_t index = static_cast<uint16_t>(notes.size());
+      notes.emplace_back();
+      notes.back().fill(0);
+      if (previous == 0) first = index;
+      else {
+        notes[previous][0] = static_cast<uint8_t>(index & 0xFF);
+        notes[previous][1] = static_cast<uint8_t>(index >> 8);
+      }
+      previous = index;
+      fill = 0;
+    }
+    notes[previous][2 + fill++] = c == '\n' ? 1 : static_cast<uint8_t>(c);
+  }
+  return true;
+}
+
+bool FillIndividual(const IndividualSpec& person, const NameRefs& refs,
+                    BuiltDatabase& built, IndividualRecord& record,
+                    std::string& error) {
+  record.surname = RefOf(refs, person.surname);
+  record.given1 = RefOf(refs, person.given1);
+  record.given2 = RefOf(refs, person.given2);
+  record.given3 = RefOf(refs, person.given3);
+  record.title = RefOf(refs, person.title);
+  record.sex = person.sex;
+  if (person.id.size() > static_cast<size_t>(kIdSize)) {
+    error = "ID \"" + person.id + "\" is longer than 10 characters";
+    return false;
+  }
+  std::copy(person.id.begin(), person.id.end(), record.id.begin());
+  return FillEvents(person, refs, record, error) &&
+         AppendNotes(person.notes, built.notes, record.notes, error);
+}
+
+bool FillIndividuals(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+                     const NameRefs& refs, BuiltDatabase& built,
+                     std::string& error) {
+  int32_t highest = 0;
+  for (int32_t rin : rins) highest = std::max(highest, rin);
+  built.individuals.assign(highest + 1, IndividualRecord{});
+  built.individualCount = highest;
+  for (size_t i = 0; i < rins.size(); ++i) {
+    const IndividualSpec& person = spec.individuals[i];
+    if (!FillIndividual(person, refs, built, built.individuals[rins[i]],
+                        error)) {
+      error = Where(person.line, "individual", rins[i]) + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckRin(int32_t rin, const BuiltDatabase& built,
+              const std::vector<bool>& described, std::string_view role,
+              std::string& error) {
+  if (rin == 0 && role != "child") return true;
+  if (rin > 0 && rin < static_cast<int32_t>(built.individuals.size()) &&
+      described[rin]) {
+    return true;
+  }
+  error = std::string(role) + " RIN " + std::to_string(rin) +
+          " is not described";
+  return false;
+}
+
+bool CheckMarriageRins(const MarriageSpec& marriage,
+                       const BuiltDatabase& built,
+                       const std::vector<bool>& described,
+                       std::string& error) {
+  if (!CheckRin(marriage.husband, built, described, "husband", error) ||
+      !CheckRin(marriage.wife, built, described, "wife", error)) {
+    return false;
+  }
+  if (marriage.husband != 0 && marriage.husband == marriage.wife) {
+    error = "husband and wife are the same individual";
+    return false;
+  }
+  for (int32_t child : marriage.children) {
+    if (!CheckRin(child, built, described, "child", error)) return false;
+  }
+  return true;
+}
+
+// Links the children of one marriage into its sibling chain.
+bool LinkChildren(const MarriageSpec& marriage, MarriageRef ref,
+                  BuiltDatabase& built, std::string& error) {
+  MarriageRecord& record = built.marriages[ref];
+  for (size_t i = 0; i < marriage.children.size(); ++i) {
+    IndividualRecord& child = built.individuals[marriage.children[i]];
+    if (child.parentsMarriage != 0) {
+      error = "child RIN " + std::to_string(marriage.children[i]) +
+              " already belongs to marriage " +
+              std::to_string(child.parentsMarriage);
+      return false;
+    }
+    child.parentsMarriage = ref;
+    if (i + 1 < marriage.children.size()) {
+      child.nextSibling = static_cast<StoredRin>(marriage.children[i + 1]);
+    }
+  }
+  if (!marriage.children.empty()) {
+    record.firstChild = static_cast<StoredRin>(marriage.children[0]);
+  }
+  return true;
+}
+
+bool FillMarriage(const MarriageSpec& marriage, MarriageRef ref,
+                  const NameRefs& refs, const std::vector<bool>& described,
+                  BuiltDatabase& built, std::string& error) {
+  MarriageRecord& record = built.marriages[ref];
+  record.husband = static_cast<StoredRin>(marriage.husband);
+  record.wife = static_cast<StoredRin>(marriage.wife);
+  return CheckMarriageRins(marriage, built, described, error) &&
+         FillEvent(marriage.marriage, refs, record.marriageDate,
+                   {&record.marriagePlace1, &record.marriagePlace2,
+                    &record.marriagePlace3, &record.marriagePlace4},
+                   error) &&
+         LinkChildren(marriage, ref, built, error);
+}
+
+// Each person's marriages, in the order given, as (ref, is husband).
+void LinkMarriageChains(const DatabaseSpec& spec,
+                        const std::vector<int32_t>& marriageRefs,
+                        BuiltDatabase& built) {
+  std::map<int32_t, std::vector<std::pair<MarriageRef, bool>>> chains;
+  for (size_t i = 0; i < spec.marriages.size(); ++i) {
+    MarriageRef ref = static_cast<MarriageRef>(marriageRefs[i]);
+    if (spec.marriages[i].husband) {
+      chains[spec.marriages[i].husband].push_back({ref, true});
+    }
+    if (spec.marriages[i].wife) {
+      chains[spec.marriages[i].wife].push_back({ref, false});
+    }
+  }
+  for (const auto& [rin, chain] : chains) {
+    built.individuals[rin].firstMarriage = chain[0].first;
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+      MarriageRecord& record = built.marriages[chain[k].first];
+      MarriageRef& link = chain[k].second ? record.husbandNextMarriage
+                                          : record.wifeNextMarriage;
+      link = chain[k + 1].first;
+    }
+  }
+}
+
+bool FillMarriages(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+                   const std::vector<int32_t>& marriageRefs,
+                   const NameRefs& refs, BuiltDatabase& built,
+                   std::string& error) {
+  int32_t highest = 0;
+  for (int32_t ref : marriageRefs) highest = std::max(highest, ref);
+  built.marriages.assign(highest + 1, MarriageRecord{});
+  built.marriageCount = highest;
+  std::vector<bool> described(built.individuals.size(), false);
+  for (int32_t rin : rins) described[rin] = true;
+  for (size_t i = 0; i < spec.marriages.size(); ++i) {
+    MarriageRef ref = static_cast<MarriageRef>(marriageRefs[i]);
+    if (!FillMarriage(spec.marriages[i], ref, refs, described, built,
+                      error)) {
+      error = Where(spec.marriages[i].line, "marriage", ref) + error;
+      return false;
+    }
+  }
+  LinkMarriageChains(spec, marriageRefs, built);
+  return true;
+}
+
+bool ApplyOverrides(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+                    const std::vector<int32_t>& marriageRefs,
+                    BuiltDatabase& built, std::string& error) {
+  for (size_t i = 0; i < rins.size(); ++i) {
+    for (const FieldOverride& set : spec.individuals[i].overrides) {
+      if (!SetIndividualField(built.individuals[rins[i]], set.field,
+                              set.value)) {
+        error = Where(spec.individuals[i].line, "individual", rins[i]) +
+                "cannot set field \"" + set.field + "\" to " +
+                std::to_string(set.value);
+        return false;
+      }
+    }
+  }
+  for (size_t i = 0; i < marriageRefs.size(); ++i) {
+    for (const FieldOverride& set : spec.marriages[i].overrides) {
+      if (!SetMarriageField(built.marriages[marriageRefs[i]], set.field,
+                            set.value)) {
+        error = Where(spec.marriages[i].line, "marriage", marriageRefs[i]) +
+                "cannot set field \"" + set.field + "\" to " +
+                std::to_string(set.value);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ComposeDatabase(const DatabaseSpec& spec, BuiltDatabase& built,
+                     std::string& error) {
+  built = BuiltDatabase{};
+  built.notes.resize(1);
+  built.notes[0].fill(0);
+  std::vector<int32_t> rins, marriageRefs;
+  NameTexts texts;
+  NameRefs refs;
+  CollectNames(spec, texts);
+  if (!AssignIndices(spec.individuals, &IndividualSpec::rin, "individual",
+                     rins, error) ||
+      !AssignIndices(spec.marriages, &MarriageSpec::ref, "marriage",
+                     marriageRefs, error) ||
+      !CheckNameTexts(texts, error)) {
+    return false;
+  }
+  built.names = LayOutNameTree(texts, refs);
+  return FillIndividuals(spec, rins, refs, built, error) &&
+         FillMarriages(spec, rins, marriageRefs, refs, built, error) &&
+         ApplyOverrides(spec, rins, marriageRefs, built, error);
+}
+
+bool BuildDatabase(const DatabaseSpec& spec, const std::string& dir,
+                   std::string& error) {
+  BuiltDatabase built;
+  return ComposeDatabase(spec, built, error) &&
+         WriteDatabase(built, dir, error);
+}
+
+NameRef BuiltNameRef(const BuiltDatabase& built, std::string_view text) {
+  return FindInNameTree(built.names, text);
+}

@@ -1,0 +1,228 @@
+#include "worksheet/marriages.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "dates/packed_date.h"
+#include "worksheet/name_format.h"
+
+namespace {
+
+constexpr std::string_view kBlankSpouseHead =
+    "Spouse: __________________ marriage date: ____________";
+constexpr std::string_view kBlankSpouseTail =
+    " at ______________, ______________, ______________, ______________";
+
+// What every step of the walk needs: the channel, the settings and the two
+// working records.
+struct FamilyWalk {
+  WorksheetOutput& output;
+  const RunSettings& settings;
+  std::string databaseDir;
+  IndividualRecord& individual;
+  MarriageRecord& marriage;
+};
+
+// One marriage of the worksheet's individual, as read on the walk.
+struct MarriageSlot {
+  int32_t spouse = 0;      // 0: none, or outside the individuals
+  int32_t firstChild = 0;  // 0: none, or outside the individuals
+  std::string dateText;
+  std::string placeText;
+};
+
+struct ChildSlot {
+  int32_t rin = 0;
+  MarriageRef marriage = 0;  // 0 when none or above the marriage count
+  uint8_t sex = 0;
+};
+
+bool RinInRange(const FamilyWalk& walk, int32_t rin) {
+  return rin >= 1 && rin <= walk.settings.individualCount;
+}
+
+bool MarriageInRange(const FamilyWalk& walk, int32_t marriageRef) {
+  return marriageRef >= 1 && marriageRef <= walk.settings.marriageCount;
+}
+
+int32_t RinOrZero(const FamilyWalk& walk, int32_t rin) {
+  return RinInRange(walk, rin) ? rin : 0;
+}
+
+bool SplitForm(const FamilyWalk& walk) {
+  return walk.settings.outputTarget == OutputPrinter &&
+         walk.settings.compressed == kFalse;
+}
+
+std::string SexText(uint8_t sex) {
+  return std::string(1, static_cast<char>(sex));
+}
+
+// An entry as one line, or as the head and the split tail on two lines.
+void PutEntry(FamilyWalk& walk, const std::string& head,
+              const std::string& tail, const std::string& splitTail) {
+  if (SplitForm(walk)) {
+    PutLine(walk.output, head);
+    PutLine(walk.output, splitTail);
+  } else {
+    PutLine(walk.output, head + tail);
+  }
+}
+
+// The full name of a spouse; outside the individuals, that of an empty
+// record (the given-name fill alone).
+std::string SpouseName(FamilyWalk& walk, int32_t rin) {
+  if (!RinInRange(walk, rin)) {
+    return FormatFullName(walk.databaseDir, IndividualRecord{});
+  }
+  ReadIndividual(walk.databaseDir, rin, walk.individual);
+  return FormatFullName(walk.databaseDir, walk.individual);
+}
+
+std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
+                                           const IndividualRecord& person) {
+  std::vector<MarriageSlot> slots;
+  std::unordered_set<int32_t> visited;
+  const bool husband = person.sex == 'M';
+  int32_t ref = person.firstMarriage;
+  while (MarriageInRange(walk, ref) && visited.insert(ref).second) {
+    ReadMarriage(walk.databaseDir, static_cast<MarriageRef>(ref),
+                 walk.marriage);
+    const MarriageRecord& marriage = walk.marriage;
+    MarriageSlot slot;
+    slot.dateText = FormatPafDate(marriage.marriageDate);
+    slot.placeText = FormatMarriagePlace(walk.databaseDir, marriage);
+    slot.firstChild = RinOrZero(walk, marriage.firstChild);
+    slot.spouse = RinOrZero(walk, husband ? marriage.wife : marriage.husband);
+    ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
+    slots.push_back(std::move(slot));
+  }
+  return slots;
+}
+
+// The RINs of a sibling chain in chain order, each read once on the way.
+std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin) {
+  std::vector<ChildSlot> children;
+  std::unordered_set<int32_t> visited;
+  int32_t rin = firstRin;
+  while (RinInRange(walk, rin) && visited.insert(rin).second) {
+    ReadIndividual(walk.databaseDir, rin, walk.individual);
+    const IndividualRecord& child = walk.individual;
+    ChildSlot slot;
+    slot.rin = rin;
+    if (child.firstMarriage <= walk.settings.marriageCount) {
+      slot.marriage = child.firstMarriage;
+    }
+    slot.sex = child.sex;
+    children.push_back(slot);
+    rin = child.nextSibling;
+  }
+  return children;
+}
+
+void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
+  PutLine(walk.output, "");
+  if (slot.spouse != 0) {
+    std::string head = "Spouse: " + SpouseName(walk, slot.spouse) +
+                       " marriage date:" + slot.dateText;
+    std::string tail = " at " + slot.placeText;
+    PutEntry(walk, head, tail, tail);
+  } else {
+    PutEntry(walk, std::string(kBlankSpouseHead),
+             std::string(kBlankSpouseTail), std::string(kBlankSpouseTail));
+  }
+  CheckPage(walk.output);
+}
+
+void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
+  std::vector<ChildSlot> grandchildren = CollectChildren(walk, firstRin);
+  for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
+    ReadIndividual(walk.databaseDir, it->rin, walk.individual);
+    const IndividualRecord& grandchild = walk.individual;
+    std::string head = "        grandchild: (" + SexText(grandchild.sex) +
+                       ") " + FormatFullName(walk.databaseDir, grandchild) +
+                       " " + FormatPafDate(grandchild.birthDate);
+    std::string place = FormatEventPlace(walk.databaseDir, grandchild, 1);
+    PutEntry(walk, head, " at " + place, "          at " + place);
+  }
+}
+
+// One marriage of a child, then the grandchildren of that marriage; returns
+// the child's next marriage reference.
+int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
+                           MarriageRef ref) {
+  ReadMarriage(walk.databaseDir, ref, walk.marriage);
+  const MarriageRecord& marriage = walk.marriage;
+  const bool male = child.sex == 'M';
+  const int32_t spouse = male ? marriage.wife : marriage.husband;
+  const int32_t next =
+      male ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
+  const int32_t firstChild = marriage.firstChild;
+  const std::string date = FormatPafDate(marriage.marriageDate);
+  const std::string place = FormatMarriagePlace(walk.databaseDir, marriage);
+  std::string head = std::string(male ? "    wife: " : "    husband: ") +
+                     SpouseName(walk, spouse) + " marriage date:" + date;
+  PutEntry(walk, head, " at " + place, "     at " + place);
+  CheckPage(walk.output);
+  WriteGrandchildren(walk, firstChild);
+  return next;
+}
+
+void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
+  if (child.marriage == 0) {
+    PutLine(walk.output, "    No marriage");
+    CheckPage(walk.output);
+    return;
+  }
+  std::unordered_set<int32_t> visited;
+  int32_t ref = child.marriage;
+  while (MarriageInRange(walk, ref) && visited.insert(ref).second) {
+    ref = WriteChildMarriage(walk, child, static_cast<MarriageRef>(ref));
+  }
+}
+
+void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
+  const IndividualRecord& child = walk.individual;
+  std::string head = "  Child: (" + SexText(sex) + ") " +
+                     FormatFullName(walk.databaseDir, child) +
+                     FormatPafDate(child.birthDate);
+  std::string place = FormatEventPlace(walk.databaseDir, child, 1);
+  const bool printer = walk.settings.outputTarget == OutputPrinter;
+  PutEntry(walk, head, (printer ? "   at " : " ") + place, "   at " + place);
+  CheckPage(walk.output);
+}
+
+// The children in the reverse of their chain order, each with its
+// marriages.
+void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
+  std::vector<ChildSlot> children = CollectChildren(walk, firstChild);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    ReadIndividual(walk.databaseDir, it->rin, walk.individual);
+    WriteChildEntry(walk, it->sex);
+    WriteChildMarriages(walk, *it);
+  }
+}
+
+}  // namespace
+
+void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    const RunSettings& settings) {
+  // A copy, so that `person` may be the working record itself.
+  const IndividualRecord self = person;
+  FamilyWalk walk{output, settings, TrimPathField(settings.databaseDir),
+                  individual, marriage};
+  if (!MarriageInRange(walk, self.firstMarriage)) {
+    PutLine(output, "  No marriage");
+    CheckPage(output);
+    return;
+  }
+  for (const MarriageSlot& slot : CollectMarriages(walk, self)) {
+    if (slot.spouse == 0 && slot.firstChild == 0) continue;
+    WriteSpouseEntry(walk, slot);
+    WriteChildren(walk, slot.firstChild);
+  }
+}

@@ -1,0 +1,329 @@
+#include "worksheet/marriages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "worksheet/worksheet_test_support.h"
+
+namespace {
+
+const std::array<std::string, 4> kTown = {"Town", "Co", "St", "US"};
+constexpr char kBlankSpouse[] =
+    "Spouse: __________________ marriage date: ____________ at "
+    "______________, ______________, ______________, ______________";
+
+// Everyone is born on 1 Jan 1900 and married on 2 Feb 1920, in Town.
+IndividualSpec Kin(int32_t rin, std::string given, std::string surname,
+                   uint8_t sex = 'M') {
+  IndividualSpec person = Person(rin, std::move(given), std::move(surname),
+                                 sex);
+  person.birth = Event("1 Jan 1900", kTown);
+  return person;
+}
+
+MarriageSpec Wed(int32_t ref, int32_t husband, int32_t wife,
+                 std::vector<int32_t> children = {}) {
+  MarriageSpec couple = Couple(ref, husband, wife, std::move(children));
+  couple.marriage = Event("2 Feb 1920", kTown);
+  return couple;
+}
+
+std::string Spouse(const std::string& name) {
+  return "Spouse: " + name + " marriage date: 2 Feb 1920 at Town, Co, St, US";
+}
+
+std::string Child(char sex, const std::string& name) {
+  return std::string("  Child: (") + sex + ") " + name +
+         " 1 Jan 1900 Town, Co, St, US";
+}
+
+std::string ChildSpouse(const std::string& label, const std::string& name) {
+  return "    " + label + ": " + name +
+         " marriage date: 2 Feb 1920 at Town, Co, St, US";
+}
+
+std::string Grandchild(char sex, const std::string& name) {
+  return std::string("        grandchild: (") + sex + ") " + name +
+         "  1 Jan 1900 at Town, Co, St, US";
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A man with two wives; the first marriage has three children, the oldest
+// of whom (Pat, in chain order first) married twice.
+DatabaseSpec Family() {
+  DatabaseSpec spec;
+  spec.individuals = {
+      Kin(1, "John", "Smith"),        Kin(2, "Ann", "Adams", 'F'),
+      Kin(3, "Beth", "Baker", 'F'),   Kin(4, "Pat", "Smith"),
+      Kin(5, "Quin", "Smith", 'F'),   Kin(6, "Rob", "Smith"),
+      Kin(7, "Cara", "Cole", 'F'),    Kin(8, "Dora", "Dunn", 'F'),
+      Kin(9, "Gus", "Smith"),         Kin(10, "Hal", "Smith"),
+      Kin(11, "Ida", "Smith", 'F'),   Kin(12, "Jo", "Smith", 'F'),
+  };
+  spec.marriages = {
+      Wed(1, 1, 2, {4, 5, 6}), Wed(2, 1, 3),
+      Wed(3, 4, 7, {9, 10, 11}), Wed(4, 4, 8, {12}),
+  };
+  return spec;
+}
+
+// John's family part, as the undamaged database gives it.
+const std::string kJohnsFamily = Lines({
+    "",
+    Spouse("Ann ADAMS"),
+    Child('M', "Rob SMITH"),
+    "    No marriage",
+    Child('F', "Quin SMITH"),
+    "    No marriage",
+    Child('M', "Pat SMITH"),
+    ChildSpouse("wife", "Cara COLE"),
+    Grandchild('F', "Ida SMITH"),
+    Grandchild('M', "Hal SMITH"),
+    Grandchild('M', "Gus SMITH"),
+    ChildSpouse("wife", "Dora DUNN"),
+    Grandchild('F', "Jo SMITH"),
+    "",
+    Spouse("Beth BAKER"),
+});
+
+class MarriagesTest : public WorksheetFixture {
+ protected:
+  // The lines after the burial entry of the worksheet in the file.
+  std::string FamilyOf(int32_t rin) {
+    std::remove(OutputPath().c_str());
+    std::string sheet = LinesFrom(FileWorksheet(rin), "Burial:");
+    return sheet.substr(sheet.find('\n') + 1);
+  }
+};
+
+TEST_F(MarriagesTest, ChildrenAndGrandchildrenComeInReverseChainOrder) {
+  Build(Family());
+  EXPECT_EQ(FamilyOf(1), kJohnsFamily);
+}
+
+TEST_F(MarriagesTest, WomanAndAnyoneNotMaleFollowTheWifeChain) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "Dora", "Dunn", 'F'), Kin(2, "Carl", "Hart"),
+                      Kin(3, "Ed", "Ives"),        Kin(4, "Flo", "Gray", 'F'),
+                      Kin(5, "Kim", "Lane", '?')};
+  spec.marriages = {Wed(1, 2, 1), Wed(2, 2, 4), Wed(3, 3, 1), Wed(4, 2, 5),
+                    Wed(5, 3, 5)};
+  Build(spec);
+  EXPECT_EQ(FamilyOf(1), Lines({"", Spouse("Carl HART"), "",
+                                Spouse("Ed IVES")}));
+  EXPECT_EQ(FamilyOf(2), Lines({"", Spouse("Dora DUNN"), "",
+                                Spouse("Flo GRAY"), "", Spouse("Kim LANE")}));
+  EXPECT_EQ(FamilyOf(5), Lines({"", Spouse("Carl HART"), "",
+                                Spouse("Ed IVES")}));
+}
+
+TEST_F(MarriagesTest, MissingSpouseShowsTheTemplateOnlyWithChildren) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Ann", "Adams", 'F'),
+                      Kin(3, "Tom", "Smith"), Kin(4, "Una", "Smith", 'F')};
+  spec.marriages = {Wed(1, 1, 0), Wed(2, 1, 0, {3}), Wed(3, 1, 2),
+                    Wed(4, 1, 2), Wed(5, 1, 2, {4})};
+  Build(spec, [](BuiltDatabase& db) {
+    db.marriages[4].wife = 77;     // above the individuals, no children
+    db.marriages[5].wife = 65535;  // above the individuals, a child
+  });
+  const std::vector<std::string> lines = {
+      "", kBlankSpouse, Child('M', "Tom SMITH"), "    No marriage",
+      "", Spouse("Ann ADAMS"),
+      "", kBlankSpouse, Child('F', "Una SMITH"), "    No marriage"};
+  EXPECT_EQ(FamilyOf(1), Lines(lines));
+}
+
+TEST_F(MarriagesTest, PrinterSplitsTheBlankSpouseAndChildWifeEntries) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Tom", "Smith"),
+                      Kin(3, "Ann", "Adams", 'F')};
+  spec.marriages = {Wed(1, 1, 0, {2}), Wed(2, 2, 3)};
+  Build(spec);
+  settings.topMargin = 0;
+  EXPECT_EQ(LinesFrom(PrintedWorksheet(1), "Spouse:"),
+            Lines({"Spouse: __________________ marriage date: ____________",
+                   " at ______________, ______________, ______________, "
+                   "______________",
+                   "  Child: (M) Tom SMITH 1 Jan 1900",
+                   "   at Town, Co, St, US",
+                   "    wife: Ann ADAMS marriage date: 2 Feb 1920",
+                   "     at Town, Co, St, US"}) +
+                "<FF>\n");
+}
+
+TEST_F(MarriagesTest, MarriageReferencesAboveTheCountShowNoMarriage) {
+  Build(Family(), [](BuiltDatabase& db) {
+    db.individuals[4].firstMarriage = 5;  // Pat's, one above the count
+    db.individuals[6].firstMarriage = 0;
+    db.individuals[1].firstMarriage = 5;  // John's own
+  });
+  EXPECT_EQ(FamilyOf(1), "  No marriage\n");
+  EXPECT_EQ(FamilyOf(2), Lines({"", Spouse("John SMITH"),
+                                Child('M', "Rob SMITH"), "    No marriage",
+                                Child('F', "Quin SMITH"), "    No marriage",
+                                Child('M', "Pat SMITH"), "    No marriage"}));
+}
+
+// Each damage turns a link into a loop back to where the chain has been;
+// the chain then ends there and the worksheet is the undamaged one.
+TEST_F(MarriagesTest, EveryChainEndsAtAnElementAlreadyVisited) {
+  struct CycleCase {
+    std::string chain;
+    std::function<void(BuiltDatabase&)> damage;
+  };
+  const std::vector<CycleCase> cases = {
+      {"marriages", [](BuiltDatabase& db) {
+         db.marriages[2].husbandNextMarriage = 1;
+       }},
+      {"marriage to itself", [](BuiltDatabase& db) {
+         db.marriages[2].husbandNextMarriage = 2;
+       }},
+      {"children",
+       [](BuiltDatabase& db) { db.individuals[6].nextSibling = 4; }},
+      {"child to itself",
+       [](BuiltDatabase& db) { db.individuals[6].nextSibling = 6; }},
+      {"grandchildren",
+       [](BuiltDatabase& db) { db.individuals[11].nextSibling = 10; }},
+      {"child's marriages", [](BuiltDatabase& db) {
+         db.marriages[4].husbandNextMarriage = 3;
+       }},
+  };
+  for (const CycleCase& c : cases) {
+    Build(Family(), c.damage);
+    EXPECT_EQ(FamilyOf(1), kJohnsFamily) << c.chain;
+  }
+}
+
+TEST_F(MarriagesTest, LinksOutsideTheCountsEndTheirChains) {
+  struct RangeCase {
+    std::string link;
+    std::function<void(BuiltDatabase&)> damage;
+  };
+  const std::vector<RangeCase> cases = {
+      {"next marriage", [](BuiltDatabase& db) {
+         db.marriages[2].husbandNextMarriage = 5;
+       }},
+      {"next sibling", [](BuiltDatabase& db) {
+         db.individuals[6].nextSibling = 13;
+       }},
+      {"next grandchild", [](BuiltDatabase& db) {
+         db.individuals[11].nextSibling = 40000;
+       }},
+      {"child's next marriage", [](BuiltDatabase& db) {
+         db.marriages[4].husbandNextMarriage = 9;
+       }},
+  };
+  for (const RangeCase& c : cases) {
+    Build(Family(), c.damage);
+    EXPECT_EQ(FamilyOf(1), kJohnsFamily) << c.link;
+  }
+}
+
+TEST_F(MarriagesTest, ChildsSpouseOutsideTheIndividualsIsAnEmptyName) {
+  for (uint16_t wife : {0, 13, 50000}) {
+    Build(Family(), [wife](BuiltDatabase& db) { db.marriages[4].wife = wife; });
+    const std::string family = FamilyOf(1);
+    EXPECT_NE(family.find(ChildSpouse("wife", "________________") + "\n" +
+                          Grandchild('F', "Jo SMITH")),
+              std::string::npos)
+        << "wife " << wife << "\n" << family;
+  }
+}
+
+TEST_F(MarriagesTest, LongChainsAreListedWhole) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith")};
+  std::vector<int32_t> children = {2}, grandchildren;
+  for (int32_t rin = 3; rin < 43; ++rin) {
+    spec.individuals.push_back(Kin(rin, "Kid", "Smith"));
+    children.push_back(rin);
+  }
+  for (int32_t rin = 43; rin < 83; ++rin) {
+    spec.individuals.push_back(Kin(rin, "Grand", "Smith"));
+    grandchildren.push_back(rin);
+  }
+  spec.marriages = {Wed(1, 1, 0, children), Wed(2, 2, 0, grandchildren)};
+  for (int32_t ref = 3; ref < 28; ++ref) {
+    spec.individuals.push_back(Kin(80 + ref, "Wife", "Smith", 'F'));
+    spec.marriages.push_back(Wed(ref, 1, 80 + ref));
+  }
+  Build(spec);
+  const std::string family = FamilyOf(1);
+  auto count = [&family](const std::string& what) {
+    int found = 0;
+    for (size_t at = family.find(what); at != std::string::npos;
+         at = family.find(what, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("Spouse: "), 26);
+  EXPECT_EQ(count("  Child: "), 41);
+  EXPECT_EQ(count("grandchild: "), 40);
+}
+
+// The pages of a printed worksheet: the counted lines before each form
+// feed (the top margin included).
+std::vector<int> PageLengths(const std::string& printed) {
+  std::vector<int> pages;
+  int lines = 0;
+  for (size_t i = 0; i < printed.size(); ++i) {
+    if (printed.compare(i, 5, "<FF>\n") == 0) {
+      pages.push_back(lines);
+      lines = 0;
+      i += 4;
+    } else if (printed[i] == '\n') {
+      ++lines;
+    }
+  }
+  return pages;
+}
+
+TEST_F(MarriagesTest, PrintedPagesBreakAtTheFirstCheckPastTheLimit) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "John", "Smith")};
+  std::vector<int32_t> children;
+  for (int32_t rin = 2; rin <= 41; ++rin) {
+    spec.individuals.push_back(Kin(rin, "Kid", "Smith"));
+    children.push_back(rin);
+  }
+  spec.marriages = {Wed(1, 1, 0, children)};
+  Build(spec);
+  // 23 lines down to the spouse entry, then 3 lines a child: the check
+  // after the 13th child's entry finds 61, the one after the 31st child's
+  // entry on the second page 60.
+  const std::string printed = PrintedWorksheet(1);
+  EXPECT_EQ(PageLengths(printed), (std::vector<int>{61, 60, 6 + 1 + 27}));
+  EXPECT_NE(printed.find("1 Jan 1900\n   at Town, Co, St, US\n<FF>\n" +
+                         EmptyLines(6) + "    No marriage\n"),
+            std::string::npos);
+}
+
+TEST_F(MarriagesTest, GrandchildrenAreCountedButNotChecked) {
+  DatabaseSpec spec;
+  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith"),
+                      Kin(3, "Last", "Smith")};
+  std::vector<int32_t> grandchildren;
+  for (int32_t rin = 4; rin < 54; ++rin) {
+    spec.individuals.push_back(Kin(rin, "Grand", "Smith"));
+    grandchildren.push_back(rin);
+  }
+  spec.marriages = {Wed(1, 1, 0, {3, 2}), Wed(2, 2, 0, grandchildren)};
+  Build(spec);
+  // 23 + son 2 + his wife 2 + 50 grandchildren of 2 lines + the last
+  // child's entry 2: one check, after that entry, for all of them.
+  EXPECT_EQ(PageLengths(PrintedWorksheet(1)),
+            (std::vector<int>{23 + 2 + 2 + 100 + 2, 6 + 1}));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The channel one worksheet is written through: the screen, the printer
+// (top margin, line width, compressed-printing codes, page breaks, form
+// feeds) or the output file, as the run settings choose.
+#ifndef LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_
+#define LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "shell/run_settings.h"
+
+struct WorksheetOutput {
+  const RunSettings* settings = nullptr;  // set by OpenWorksheetOutput
+  int16_t outputTarget = OutputNone;
+  // Printer: counted lines on the current page, the top margin included.
+  int16_t pageLineCount = 0;
+  // Printer: characters on the printed line since its last line end.
+  int32_t printerColumn = 0;
+  FileHandle file;  // file target: open from open to close
+  bool fileOpen = false;
+};
+
+// Clears the screen (screen), writes the top margin (printer), or opens the
+// output file for appending and shows the "Writing to file: " notice (file).
+// Failures go to the run-time error handler.
+void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
+                         std::string_view title);
+// The text and a line end; on the printer the line is counted.
+void PutLine(WorksheetOutput& output, std::string_view text);
+// The text without a line end; nothing counted.
+void PutText(WorksheetOutput& output, std::string_view text);
+// Printer: the line width becomes paperWidth - rightMargin (a width above
+// 255 is taken as 255, one below 1 as 80). The width stays for the run.
+void SetPrinterLineWidth(WorksheetOutput& output);
+// Printer with compressed printing on: the user's codes, no line end.
+void CompressedOn(WorksheetOutput& output);
+void CompressedOff(WorksheetOutput& output);
+// Printer: when the page is full, a form feed and the top margin.
+void CheckPage(WorksheetOutput& output);
+// Printer: compressed printing off, the form-feed line, the end of the job.
+// File: closes it.
+void CloseWorksheetOutput(WorksheetOutput& output);
+
+// The printer line width in effect (80 until first set in the run).
+int32_t PrinterLineWidth();
+// Back to 80, as at the start of a run (for tests).
+void ResetPrinterLineWidth();
+
+#endif  // LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_

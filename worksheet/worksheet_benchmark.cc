@@ -1,0 +1,166 @@
+// Time to write worksheets into the output file: the worksheet of one large
+// family, and a batch of 1,000 RINs of a database of 32,767 individuals.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/posix_file_system.h"
+#include "tools/database_builder.h"
+#include "tools/family_generator.h"
+#include "ui/console_headless.h"
+#include "worksheet/worksheet_writer.h"
+
+namespace {
+
+// A database in a fresh temporary directory, with the settings to write
+// worksheets of it to PRINT.DAT there.
+struct BenchDatabase {
+  std::string dir;
+  RunSettings settings;
+  BuiltDatabase built;
+
+  explicit BenchDatabase(const DatabaseSpec& spec) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary directory");
+    }
+    dir = pattern;
+    std::string error;
+    if (!ComposeDatabase(spec, built, error) ||
+        !WriteDatabase(built, dir, error)) {
+      throw std::runtime_error(error);
+    }
+    settings.individualCount = built.individualCount;
+    settings.marriageCount = built.marriageCount;
+    settings.outputTarget = OutputFile;
+    settings.databaseDir = PadPathField(dir + "/");
+    settings.outputFileName = PadPathField(OutputPath());
+  }
+  ~BenchDatabase() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string OutputPath() const { return dir + "/PRINT.DAT"; }
+};
+
+struct BenchPlatform {
+  BenchPlatform() : previous(InstalledFileSystem()) {
+    InstallFileSystem(&files);
+  }
+  ~BenchPlatform() { InstallFileSystem(previous); }
+  ScriptedConsole console;
+  PosixFileSystem files;
+  FileSystem* previous;
+};
+
+IndividualSpec Member(int32_t rin, const std::string& given, uint8_t sex) {
+  IndividualSpec person;
+  person.rin = rin;
+  person.given1 = given;
+  person.surname = "Sample";
+  person.sex = sex;
+  person.birth.date = "12 MAR 1850";
+  person.birth.places = {"Springfield", "Clark", "Ohio", "USA"};
+  return person;
+}
+
+// One man, 5 wives, 20 children by each, and 2 marriages with 10
+// grandchildren each for every child: 100 children, 2,000 grandchildren.
+DatabaseSpec LargeFamily() {
+  DatabaseSpec spec;
+  int32_t rin = 1;
+  int32_t ref = 1;
+  spec.individuals.push_back(Member(rin++, "Founder", 'M'));
+  for (int wife = 0; wife < 5; ++wife) {
+    MarriageSpec marriage;
+    marriage.ref = ref++;
+    marriage.husband = 1;
+    marriage.wife = rin;
+    spec.individuals.push_back(Member(rin++, "Wife", 'F'));
+    std::vector<MarriageSpec> childMarriages;
+    for (int child = 0; child < 20; ++child) {
+      const int32_t childRin = rin++;
+      spec.individuals.push_back(Member(childRin, "Child", 'M'));
+      marriage.children.push_back(childRin);
+      for (int again = 0; again < 2; ++again) {
+        MarriageSpec childMarriage;
+        childMarriage.ref = 0;
+        childMarriage.husband = childRin;
+        childMarriage.wife = rin;
+        spec.individuals.push_back(Member(rin++, "Spouse", 'F'));
+        for (int grandchild = 0; grandchild < 10; ++grandchild) {
+          childMarriage.children.push_back(rin);
+          spec.individuals.push_back(Member(rin++, "Grand", 'F'));
+        }
+        childMarriages.push_back(childMarriage);
+      }
+    }
+    spec.marriages.push_back(marriage);
+    for (MarriageSpec& childMarriage : childMarriages) {
+      childMarriage.ref = ref++;
+      spec.marriages.push_back(childMarriage);
+    }
+  }
+  return spec;
+}
+
+void BM_LargeFamilyWorksheet(benchmark::State& state) {
+  BenchPlatform platform;
+  BenchDatabase database(LargeFamily());
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  for (auto _ : state) {
+    WorksheetWriter(1, individual, marriage, database.settings);
+    state.PauseTiming();
+    std::remove(database.OutputPath().c_str());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LargeFamilyWorksheet)->Unit(benchmark::kMillisecond);
+
+// 1,000 RINs spread over the whole database, deleted records left out
+// (their notice waits for a key).
+std::vector<int32_t> BatchRins(const BuiltDatabase& built) {
+  std::vector<int32_t> rins;
+  const int32_t step = built.individualCount / 1000;
+  for (int32_t rin = 1; rin <= built.individualCount && rins.size() < 1000;
+       rin += step) {
+    int32_t pick = rin;
+    while (pick < built.individualCount && built.individuals[pick].sex == 'D') {
+      ++pick;
+    }
+    rins.push_back(pick);
+  }
+  return rins;
+}
+
+void BM_BatchOfThousandRins(benchmark::State& state) {
+  BenchPlatform platform;
+  BenchDatabase database(GenerateFamilyDatabase(32767, 1));
+  database.settings.printNotes = -1;
+  const std::vector<int32_t> rins = BatchRins(database.built);
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  for (auto _ : state) {
+    for (int32_t rin : rins) {
+      WorksheetWriter(rin, individual, marriage, database.settings);
+    }
+    state.PauseTiming();
+    std::remove(database.OutputPath().c_str());
+    state.ResumeTiming();
+  }
+  state.counters["worksheets"] = static_cast<double>(rins.size());
+}
+BENCHMARK(BM_BatchOfThousandRins)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,154 @@
+// Helpers shared by the worksheet tests: run settings for each target, a
+// readable form of printed or written bytes, and a fixture that builds a
+// database and writes worksheets from it.
+#ifndef LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
+#define LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/run_settings.h"
+#include "tests/test_support.h"
+#include "tools/database_builder.h"
+#include "worksheet/output_channel.h"
+#include "worksheet/printer_double.h"
+#include "worksheet/worksheet_writer.h"
+
+// Line ends CR LF as "\n", the printer's usual control bytes by name
+// (<SI> 15, <DC2> 18, <FF> 12, <ESC> 27), any other control byte, a lone
+// CR or a lone LF as <xx> in hexadecimal.
+inline std::string ShowBytes(std::string_view bytes) {
+  std::string shown;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      shown += '\n';
+      ++i;
+    } else if (c == 15) {
+      shown += "<SI>";
+    } else if (c == 18) {
+      shown += "<DC2>";
+    } else if (c == 12) {
+      shown += "<FF>";
+    } else if (c == 27) {
+      shown += "<ESC>";
+    } else if (c < 32 || c == 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02x>", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+// `count` empty lines as ShowBytes shows them.
+inline std::string EmptyLines(int count) { return std::string(count, '\n'); }
+
+inline RunSettings SettingsFor(int16_t target) {
+  RunSettings settings;
+  settings.outputTarget = target;
+  return settings;
+}
+
+// Database descriptions in a line each.
+inline IndividualSpec Person(int32_t rin, std::string given1,
+                             std::string surname, uint8_t sex = 'M') {
+  IndividualSpec person;
+  person.rin = rin;
+  person.given1 = std::move(given1);
+  person.surname = std::move(surname);
+  person.sex = sex;
+  return person;
+}
+
+inline EventSpec Event(std::string date, std::array<std::string, 4> places) {
+  EventSpec event;
+  event.date = std::move(date);
+  event.places = std::move(places);
+  return event;
+}
+
+inline MarriageSpec Couple(int32_t ref, int32_t husband, int32_t wife,
+                           std::vector<int32_t> children = {}) {
+  MarriageSpec couple;
+  couple.ref = ref;
+  couple.husband = husband;
+  couple.wife = wife;
+  couple.children = std::move(children);
+  return couple;
+}
+
+// The lines of `text` (line ends "\n") from the first line that starts
+// with `prefix` to the end.
+inline std::string LinesFrom(const std::string& text,
+                             std::string_view prefix) {
+  size_t start = 0;
+  while (start < text.size()) {
+    if (std::string_view(text).substr(start).rfind(prefix, 0) == 0) {
+      return text.substr(start);
+    }
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return "";
+}
+
+// A database in a temporary directory, the run settings that go with it,
+// a printer double and the scripted console.
+class WorksheetFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPrinterLineWidth();
+    settings.printNotes = kFalse;
+  }
+
+  // Composes the database, lets `damage` change the records, writes it and
+  // takes its counts into the settings.
+  void Build(const DatabaseSpec& spec,
+             const std::function<void(BuiltDatabase&)>& damage = {}) {
+    std::string error;
+    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << error;
+    if (damage) damage(built);
+    ASSERT_TRUE(WriteDatabase(built, dir.path(), error)) << error;
+    settings.individualCount = built.individualCount;
+    settings.marriageCount = built.marriageCount;
+    settings.databaseDir = PadPathField(dir.Prefix());
+    settings.outputFileName = PadPathField(OutputPath());
+  }
+
+  std::string OutputPath() const { return dir.File("PRINT.DAT"); }
+
+  // The worksheet of `rin` in the output file, as ShowBytes shows it.
+  std::string FileWorksheet(int32_t rin) {
+    settings.outputTarget = OutputFile;
+    WorksheetWriter(rin, individual, marriage, settings);
+    return ShowBytes(ReadHostFile(OutputPath()));
+  }
+
+  // The printed bytes of the worksheet of `rin`, as ShowBytes shows them.
+  std::string PrintedWorksheet(int32_t rin) {
+    settings.outputTarget = OutputPrinter;
+    size_t start = printer.received.size();
+    WorksheetWriter(rin, individual, marriage, settings);
+    return ShowBytes(printer.received.substr(start));
+  }
+
+  HeadlessPlatform platform;
+  PrinterDouble printer;
+  TempDirectory dir;
+  BuiltDatabase built;
+  RunSettings settings;
+  IndividualRecord individual;
+  MarriageRecord marriage;
+};
+
+#endif  // LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
