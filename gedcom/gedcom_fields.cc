@@ -125,8 +125,8 @@ std::string PcNotes(const FieldSource& source, std::string_view utf8) {
   if (replaced > 0) {
     source.report->replacedCharacters += replaced;
     AddReport(*source.report, ReportKind::kCharacters, source.line,
-              std::string(source.what) + ": " + std::to_string(replaced) +
-                  " characters without a code-page-437 byte replaced");
+              std::string(source.what) + ": characters without a "
+                  "code-page-437 byte replaced: " + std::to_string(replaced));
   }
   return bytes;
 }

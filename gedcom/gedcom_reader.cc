@@ -7,6 +7,7 @@ namespace {
 constexpr int kHighestLevel = 99;
 
 struct ParsedLine {
+  bool levelRead = false;
   int16_t level = 0;
   std::string xref;
   std::string tag;
@@ -72,6 +73,7 @@ bool ParseLevel(std::string_view text, size_t& at, ParsedLine& parsed,
     fault = "no blank after the level number";
   } else {
     parsed.level = static_cast<int16_t>(level);
+    parsed.levelRead = true;
     return true;
   }
   return false;
@@ -206,6 +208,13 @@ bool ReadLine(ReaderState& state, int32_t number, std::string_view raw) {
       return false;
     }
     state.file.isGedcom = true;
+  }
+  if (!parsedOk && parsed.levelRead && parsed.level == 0) {
+    // The lines under a record line that cannot be read have no record.
+    Fault(state, number, fault + "; the line and the lines under it left out");
+    state.open.clear();
+    state.quiet = true;
+    return true;
   }
   if (!parsedOk) {
     Fault(state, number, fault + "; line left out");

@@ -17,12 +17,11 @@ constexpr KindText kKindTexts[] = {
     {ReportKind::kLink, "links the database cannot hold as given"},
     {ReportKind::kRecordsDropped, "records beyond what the database holds"},
     {ReportKind::kTextCut, "texts cut to their field (16 bytes, ID 10)"},
-    {ReportKind::kPlaceFolded,
-     "places of more than four parts folded into four"},
+    {ReportKind::kPlaceFolded, "places of more than four parts folded"},
     {ReportKind::kDateNotHeld,
      "dates the database cannot hold (left empty, kept in the notes)"},
     {ReportKind::kDatePartlyHeld,
-     "dates held in part (full text kept in the notes)"},
+     "dates held in part (the whole date kept in the notes)"},
     {ReportKind::kCharacters, "texts with characters replaced"},
 };
 
@@ -93,7 +92,7 @@ void PrintReportSummary(const ImportReport& report, std::ostream& out) {
   for (const KindText& entry : kKindTexts) {
     int32_t count = ReportCount(report, entry.kind);
     if (count == 0) continue;
-    out << "  " << count << ' ' << entry.summary;
+    out << "  " << entry.summary << ": " << count;
     if (entry.kind == ReportKind::kCharacters) {
       out << " (" << report.replacedCharacters << " characters)";
     }

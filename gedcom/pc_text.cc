@@ -106,19 +106,18 @@ bool AppendCharacter(std::string& out, char32_t c) {
     out += ' ';
   } else if (const char* text = FindFallback(c)) {
     out += text;
-  } else if (const LetterParts* parts = FindLetterParts(c)) {
-    AppendCharacter(out, parts->base);
   } else {
     out += '?';
   }
   return false;
 }
 
-// A base character with the combining marks that follow it; returns
-// whether it was held exactly.
+// A base character with the combining marks that follow it (a precomposed
+// letter counts as its base and marks); returns whether it was held
+// exactly.
 bool AppendCluster(std::string& out, char32_t base,
                    const std::vector<char32_t>& marks) {
-  if (marks.empty()) return AppendCharacter(out, base);
+  if (marks.empty() && ExactByte(base) != 0) return AppendCharacter(out, base);
   std::vector<char32_t> all;
   if (const LetterParts* parts = FindLetterParts(base)) {
     base = parts->base;
@@ -126,6 +125,7 @@ bool AppendCluster(std::string& out, char32_t base,
     if (parts->mark2 != 0) all.push_back(parts->mark2);
   }
   all.insert(all.end(), marks.begin(), marks.end());
+  if (all.empty()) return AppendCharacter(out, base);
   if (uint8_t byte = ComposedByte(base, all.front())) {
     out += static_cast<char>(byte);
     return all.size() == 1;

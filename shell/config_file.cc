@@ -15,7 +15,7 @@ namespace {
 constexpr int kConfigLineCount = 12;
 constexpr int kCodeCount = 5;
 constexpr std::string_view kEmptyGroups = "\\   \\   \\   \\   \\   ";
-// More than twelve sensible lines ever need; the rest of a file is unread.
+// Twelve sound lines never come near this; the rest of a file is not read.
 constexpr int64_t kConfigReadLimit = 64 * 1024;
 constexpr int32_t kReadChunk = 4096;
 constexpr char kEndOfText = 26;  // Ctrl-Z ends a DOS text file

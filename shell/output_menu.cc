@@ -73,9 +73,7 @@ bool ChooseOutputFile(ShellState& state) {
   // The run keeps the file name in a field of fixed length; a longer one
   // would name another file.
   if (path.size() > kPathFieldLength) {
-    AskAboutAnswer(answer,
-                   " makes a path longer than 60 characters.  Hit any key "
-                   "to continue.");
+    AskAboutAnswer(answer, kPathTooLong);
     return false;
   }
   if (FileExists(path)) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using NameRefs = std::map<std::string, NameRef, NameKeyLess>;
-
 // What one record of the description is called in messages.
 std::string Where(int line, std::string_view kind, int32_t index) {
   if (line > 0) return "line " + std::to_string(line) + ": ";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 // the texts before it as its left subtree and those after it as its right.
 NameRef LayOutRange(const std::vector<const NameTexts::value_type*>& keys,
                     size_t low, size_t high, std::vector<NameEntry>& names,
-                    std::map<std::string, NameRef, NameKeyLess>& refs) {
+                    NameRefs& refs) {
   if (low >= high) return 0;
   size_t middle = low + (high - low) / 2;
   NameRef ref = static_cast<NameRef>(names.size());
@@ -34,10 +35,10 @@ std::string EntryKey(const NameEntry& entry) {
 
 bool NameKeyLess::operator()(const std::string& a,
                              const std::string& b) const {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-      });
+  // memcmp compares unsigned bytes.
+  size_t common = std::min(a.size(), b.size());
+  int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  return order < 0 || (order == 0 && a.size() < b.size());
 }
 
 std::string FoldNameKey(std::string_view text) {
@@ -50,11 +51,14 @@ std::string FoldNameKey(std::string_view text) {
 
 void AddNameText(NameTexts& texts, std::string_view text) {
   if (text.empty()) return;
-  texts.emplace(FoldNameKey(text), std::string(text));
+  std::string key = FoldNameKey(text);
+  if (texts.find(key) == texts.end()) {
+    texts.emplace(std::move(key), std::string(text));
+  }
 }
 
-std::vector<NameEntry> LayOutNameTree(
-    const NameTexts& texts, std::map<std::string, NameRef, NameKeyLess>& refs) {
+std::vector<NameEntry> LayOutNameTree(const NameTexts& texts,
+                                      NameRefs& refs) {
   std::vector<const NameTexts::value_type*> keys;
   keys.reserve(texts.size());
   for (const auto& entry : texts) keys.push_back(&entry);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "database/records.h"
@@ -24,10 +25,13 @@ using NameTexts = std::map<std::string, std::string, NameKeyLess>;
 std::string FoldNameKey(std::string_view text);
 // Adds a non-empty text; later texts with the same key keep the first.
 void AddNameText(NameTexts& texts, std::string_view text);
+// Folded key -> its NameRef in the laid-out tree.
+using NameRefs = std::unordered_map<std::string, NameRef>;
+
 // The entries indexed by NameRef (element 0 is the unused first record,
 // all zero) and the NameRef of every key.
-std::vector<NameEntry> LayOutNameTree(
-    const NameTexts& texts, std::map<std::string, NameRef, NameKeyLess>& refs);
+std::vector<NameEntry> LayOutNameTree(const NameTexts& texts,
+                                      NameRefs& refs);
 // Walks the tree from NameRef 1 as the lookup does; 0 when not found. The
 // walk ends after as many steps as there are entries.
 NameRef FindInNameTree(const std::vector<NameEntry>& names,

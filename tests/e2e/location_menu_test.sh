@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program's first screen: the title screen with the location menu box
 # at rows 11-17, columns 20-58, in the PC colours on a 16-colour and an
-# 8-colour terminal; "0.  Return to System" ends the run cleanly.
+# 8-colour terminal, in any locale; "0.  Return to System" ends the run
+# cleanly.
 # Usage: location_menu_test.sh PROGRAM
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -40,6 +41,14 @@ for case in "tmux-256color ${ESC}[93m sixteen-colour" \
   e2e_start 80 25 env TERM="$1" "$LINDEN"
   e2e_expect_location_menu
   check_colours "$2" "$3"
+  e2e_keys 0
+  e2e_expect_end 0
+done
+
+# Without a UTF-8 locale the program still draws its characters.
+for locale in "LC_ALL=C" "LANG=" "LANG=xx_XX.ISO-8859-1"; do
+  e2e_start 80 25 env -u LC_ALL -u LC_CTYPE "$locale" "$LINDEN"
+  e2e_expect_location_menu
   e2e_keys 0
   e2e_expect_end 0
 done

@@ -1,4 +1,4 @@
-#include "ui/console_curses.h"
+#include "ui/terminal_codes.h"
 
 #include <curses.h>
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-class ConsoleCursesTest : public ::testing::Test {
+class TerminalCodesTest : public ::testing::Test {
  protected:
   // Codes as a terminal with Ctrl-arrows, Ctrl-Home and Ctrl-End reports
   // them under its extended names.
   TerminalKeyCodes named_{560, 575, 535, 530};
 };
 
-TEST_F(ConsoleCursesTest, FunctionKeysGivePcScanCodes) {
+TEST_F(TerminalCodesTest, FunctionKeysGivePcScanCodes) {
   const std::pair<int, KeyCode> cases[] = {
       {KEY_UP, 18432},        {KEY_DOWN, 20480},     {KEY_LEFT, 19200},
       {KEY_RIGHT, 19712},     {KEY_HOME, 18176},     {KEY_END, 20224},
@@ -33,12 +33,12 @@ TEST_F(ConsoleCursesTest, FunctionKeysGivePcScanCodes) {
   }
 }
 
-TEST_F(ConsoleCursesTest, BackspaceAndKeypadEnterGiveTheirCharacters) {
+TEST_F(TerminalCodesTest, BackspaceAndKeypadEnterGiveTheirCharacters) {
   EXPECT_EQ(KeyFromFunctionKey(KEY_BACKSPACE, named_), kKeyBackspace);
   EXPECT_EQ(KeyFromFunctionKey(KEY_ENTER, named_), kKeyEnter);
 }
 
-TEST_F(ConsoleCursesTest, NamedCtrlKeysAreFoundByTheirLookedUpCodes) {
+TEST_F(TerminalCodesTest, NamedCtrlKeysAreFoundByTheirLookedUpCodes) {
   EXPECT_EQ(KeyFromFunctionKey(560, named_), kKeyCtrlLeft);
   EXPECT_EQ(KeyFromFunctionKey(575, named_), kKeyCtrlRight);
   EXPECT_EQ(KeyFromFunctionKey(535, named_), kKeyCtrlHome);
@@ -47,7 +47,7 @@ TEST_F(ConsoleCursesTest, NamedCtrlKeysAreFoundByTheirLookedUpCodes) {
   EXPECT_EQ(kKeyCtrlRight, 256 * 116);
 }
 
-TEST_F(ConsoleCursesTest, KeysWithoutAPcCodeAreDropped) {
+TEST_F(TerminalCodesTest, KeysWithoutAPcCodeAreDropped) {
   const TerminalKeyCodes none;  // a terminal without the extended names
   for (int curses : {KEY_F(13), KEY_F(24), KEY_B2, KEY_MOUSE, KEY_RESIZE,
                      KEY_SLEFT, 560, -1}) {
@@ -56,7 +56,7 @@ TEST_F(ConsoleCursesTest, KeysWithoutAPcCodeAreDropped) {
   }
 }
 
-TEST_F(ConsoleCursesTest, TypedCharactersGiveTheirPcBytes) {
+TEST_F(TerminalCodesTest, TypedCharactersGiveTheirPcBytes) {
   const std::pair<char32_t, KeyCode> cases[] = {
       {U'\r', kKeyEnter}, {U'\n', kKeyEnter},   {127, kKeyBackspace},
       {8, kKeyBackspace}, {9, kKeyTab},         {27, kKeyEscape},
@@ -70,7 +70,7 @@ TEST_F(ConsoleCursesTest, TypedCharactersGiveTheirPcBytes) {
   }
 }
 
-TEST_F(ConsoleCursesTest, CharactersWithoutAPcByteOrOnlyAControlGlyphDrop) {
+TEST_F(TerminalCodesTest, CharactersWithoutAPcByteOrOnlyAControlGlyphDrop) {
   // The euro sign and an emoji have no byte; the smiley and the up arrow
   // are the glyphs of bytes 1 and 24, which would read as Ctrl keys.
   for (char32_t character : {U'\u20AC', U'\U0001F600', U'\u263A', U'\u2191',
@@ -80,7 +80,7 @@ TEST_F(ConsoleCursesTest, CharactersWithoutAPcByteOrOnlyAControlGlyphDrop) {
   }
 }
 
-TEST_F(ConsoleCursesTest, ColourDepthFollowsColoursAndPairs) {
+TEST_F(TerminalCodesTest, ColourDepthFollowsColoursAndPairs) {
   const struct {
     int colours, pairs;
     ColourDepth depth;
@@ -95,7 +95,7 @@ TEST_F(ConsoleCursesTest, ColourDepthFollowsColoursAndPairs) {
   }
 }
 
-TEST_F(ConsoleCursesTest, PcColoursMapToCursesColours) {
+TEST_F(TerminalCodesTest, PcColoursMapToCursesColours) {
   const int16_t low[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
                           COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
                           COLOR_YELLOW, COLOR_WHITE};
@@ -108,7 +108,7 @@ TEST_F(ConsoleCursesTest, PcColoursMapToCursesColours) {
   }
 }
 
-TEST_F(ConsoleCursesTest, LightGreyOnBlackIsTheFixedPairZero) {
+TEST_F(TerminalCodesTest, LightGreyOnBlackIsTheFixedPairZero) {
   for (ColourDepth depth : {ColourDepth::kSixteen, ColourDepth::kEight}) {
     const CellStyle style = StyleOfAttribute(0x07, depth);
     EXPECT_EQ(style.pair, 0);
@@ -118,7 +118,7 @@ TEST_F(ConsoleCursesTest, LightGreyOnBlackIsTheFixedPairZero) {
 
 // Every attribute on a 16-colour terminal gets a pair of its own, and the
 // pair is set up with exactly that attribute's colours.
-TEST_F(ConsoleCursesTest, SixteenColourPairsAreDistinctAndRoundTrip) {
+TEST_F(TerminalCodesTest, SixteenColourPairsAreDistinctAndRoundTrip) {
   std::set<int> pairs;
   for (int back = 0; back < 8; ++back) {
     for (int fore = 0; fore < 16; ++fore) {
@@ -142,7 +142,7 @@ TEST_F(ConsoleCursesTest, SixteenColourPairsAreDistinctAndRoundTrip) {
 
 // An 8-colour terminal has 64 pairs with pair 0 fixed: bright foregrounds
 // share the pair of their dark colour and are drawn bold.
-TEST_F(ConsoleCursesTest, EightColourPairsFitAndBrightIsBold) {
+TEST_F(TerminalCodesTest, EightColourPairsFitAndBrightIsBold) {
   for (int back = 0; back < 8; ++back) {
     for (int fore = 0; fore < 16; ++fore) {
       const CellStyle style = StyleOfAttribute(
@@ -161,7 +161,7 @@ TEST_F(ConsoleCursesTest, EightColourPairsFitAndBrightIsBold) {
   EXPECT_FALSE(PairColours(64, ColourDepth::kEight, fore, back));
 }
 
-TEST_F(ConsoleCursesTest, MonochromeShowsColouredBackgroundsReversed) {
+TEST_F(TerminalCodesTest, MonochromeShowsColouredBackgroundsReversed) {
   const struct {
     uint8_t attribute;
     bool bold, reverse;
