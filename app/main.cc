@@ -44,7 +44,8 @@ void PrintHelp() {
       "  printer = command lp -o raw\n"
       "  printer = file ~/printed.prn\n"
       "It is read from the file named by $LINDEN_CONFIG, else\n"
-      "$XDG_CONFIG_HOME/linden/linden.conf, else ~/.config/linden/linden.conf.\n"
+      "$XDG_CONFIG_HOME/linden/linden.conf, else "
+      "~/.config/linden/linden.conf.\n"
       "Without it, C: is the home directory and there is no printer.\n"
       "\n"
       "Linden needs a terminal of at least 80 x 25 characters.\n"
@@ -55,8 +56,7 @@ void PrintHelp() {
       stdout);
   const std::string path = PlatformConfigPath();
   if (!path.empty()) {
-    std::printf("\nThe platform configuration of this run: %s\n",
-                path.c_str());
+    std::printf("\nThe platform configuration of this run: %s\n", path.c_str());
   }
 }
 

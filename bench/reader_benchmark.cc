@@ -54,13 +54,11 @@ BENCHMARK(ScanEveryIndividual)->Unit(benchmark::kMillisecond);
 
 bool MakeDatabase(std::string& dir) {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
-          .string();
+      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return false;
   dir = pattern;
   std::string error;
-  if (!BuildDatabase(GenerateFamilyDatabase(kMaxRecordIndex, 1), dir,
-                     error)) {
+  if (!BuildDatabase(GenerateFamilyDatabase(kMaxRecordIndex, 1), dir, error)) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
     return false;
   }

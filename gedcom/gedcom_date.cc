@@ -187,8 +187,8 @@ Tokens PlainTokens(const Tokens& tokens) {
   for (const std::string& token : tokens) {
     if (IsFiller(token)) continue;
     size_t digits = token.find_first_not_of("0123456789");
-    std::string_view suffix =
-        digits == std::string::npos ? "" : std::string_view(token).substr(digits);
+    std::string_view suffix = std::string_view(token).substr(
+        digits == std::string::npos ? token.size() : digits);
     bool ordinal = digits > 0 && digits != std::string::npos &&
                    (suffix == "ST" || suffix == "ND" || suffix == "RD" ||
                     suffix == "TH");

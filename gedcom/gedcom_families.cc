@@ -1,12 +1,14 @@
 #include "gedcom/gedcom_families.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "gedcom/gedcom_fields.h"
 
 namespace {
 
 constexpr int32_t kNone = -1;
+constexpr std::string_view kMarriageLabel = "Marriage: ";
 
 struct Linking {
   std::vector<ImportedPerson>& persons;
@@ -258,7 +260,11 @@ void ShareFamilyNotes(Linking& link, size_t f) {
     ImportedPerson& person = link.persons[spouses[i]];
     std::string with = WithSpouse(link, spouses[1 - i]);
     for (const std::string& note : family.notes) {
-      person.notes.push_back("Marriage" + with + ": " + note);
+      std::string_view text = note;
+      if (text.starts_with(kMarriageLabel)) {
+        text.remove_prefix(kMarriageLabel.size());  // a note under MARR
+      }
+      person.notes.push_back("Marriage" + with + ": " + std::string(text));
     }
     for (const std::string& text : family.keptTexts) {
       person.keptTexts.push_back(text + with);

@@ -79,13 +79,16 @@ std::vector<int32_t> Number(const std::vector<int32_t>& tags,
                             bool& fromFile) {
   std::vector<int32_t> numbers(tags.size());
   std::set<int32_t> seen;
-  bool usable = !tags.empty();
-  for (int32_t tag : tags) usable = usable && tag > 0 && seen.insert(tag).second;
+  bool any = false, usable = !tags.empty();
+  for (int32_t tag : tags) {
+    any = any || tag > 0;
+    usable = usable && tag > 0 && seen.insert(tag).second;
+  }
   fromFile = usable;
   for (size_t i = 0; i < tags.size(); ++i) {
     numbers[i] = usable ? tags[i] : static_cast<int32_t>(i) + 1;
   }
-  if (!usable && !seen.empty()) {
+  if (!usable && any) {
     AddReport(report, ReportKind::kLink, 0,
               std::string(kind) + " numbered in file order: not every " +
                   std::string(kind) + " has a RIN line of its own");

@@ -1,8 +1,8 @@
 // A read GEDCOM file as a composed PAF database: individuals numbered in
 // the order of the file (or by their RIN lines when every individual has a
 // distinct one), marriages in the order of the file, names and places in
-// the name tree, notes in the notes file. Everything the database cannot hold as given
-// goes to the report.
+// the name tree, notes in the notes file. Everything the database cannot
+// hold as given goes to the report.
 #ifndef LINDEN_GEDCOM_GEDCOM_IMPORT_H_
 #define LINDEN_GEDCOM_GEDCOM_IMPORT_H_
 

@@ -113,11 +113,13 @@ bool AppendCharacter(std::string& out, char32_t c) {
 }
 
 // A base character with the combining marks that follow it (a precomposed
-// letter counts as its base and marks); returns whether it was held
-// exactly.
+// letter counts as its base and marks): the first mark the code page holds
+// on that letter is kept. Returns whether it was held exactly.
 bool AppendCluster(std::string& out, char32_t base,
                    const std::vector<char32_t>& marks) {
-  if (marks.empty() && ExactByte(base) != 0) return AppendCharacter(out, base);
+  if (marks.empty() && ExactByte(base) != 0) {
+    return AppendCharacter(out, base);
+  }
   std::vector<char32_t> all;
   if (const LetterParts* parts = FindLetterParts(base)) {
     base = parts->base;
@@ -126,17 +128,20 @@ bool AppendCluster(std::string& out, char32_t base,
   }
   all.insert(all.end(), marks.begin(), marks.end());
   if (all.empty()) return AppendCharacter(out, base);
-  if (uint8_t byte = ComposedByte(base, all.front())) {
-    out += static_cast<char>(byte);
-    return all.size() == 1;
+  for (char32_t mark : all) {
+    if (uint8_t byte = ComposedByte(base, mark)) {
+      out += static_cast<char>(byte);
+      return all.size() == 1;
+    }
   }
-  uint8_t near = all.front() == kDoubleAcute ? ComposedByte(base, kDiaeresis)
-                                             : 0;
-  if (near != 0) {
-    out += static_cast<char>(near);
-  } else {
-    AppendCharacter(out, base);
+  for (char32_t mark : all) {
+    if (mark != kDoubleAcute) continue;
+    if (uint8_t near = ComposedByte(base, kDiaeresis)) {
+      out += static_cast<char>(near);
+      return false;
+    }
   }
+  AppendCharacter(out, base);
   return false;
 }
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         PcCase{"DoubleAcuteToDiaeresis", "Erd\xC5\x91s", "Erd\x94s", 1},
         PcCase{"LigatureSpelledOut", "\xC5\x92uvre", "OEuvre", 1},
         PcCase{"TwoMarksKeepTheFirst", "\xC7\x96", "\x81", 1},
-        PcCase{"QuotesAndDashes", "\xE2\x80\x9CA\xE2\x80\x9D \xE2\x80\x93 B",
+        PcCase{"QuotesAndDashes", "\xE2\x80\x9C" "A\xE2\x80\x9D \xE2\x80\x93 B",
                "\"A\" - B", 3},
         PcCase{"OtherScriptsBecomeQuestionMarks", "\xD0\x98\xD0\xB2",
                "??", 2},

@@ -18,11 +18,20 @@ struct StatusWord {
 };
 
 constexpr std::array<StatusWord, 14> kStatusWords = {{
-    {"SEE NOTES", 13}, {"SEE NOTE", 13},   {"SUBMITTED", 14},
-    {"CLEARED", 15},   {"UNCLEARED", 16},  {"COMPLETED", 17},
-    {"CANCELLED", 18}, {"STILLBORN", 19},  {"INFANT", 20},
-    {"DNS/CAN", 21},   {"DNS", 22},        {"BIC", 23},
-    {"CHILD", 24},     {"SEENOTES", 13},
+    {"SEE NOTES", 13},
+    {"SEE NOTE", 13},
+    {"SUBMITTED", 14},
+    {"CLEARED", 15},
+    {"UNCLEARED", 16},
+    {"COMPLETED", 17},
+    {"CANCELLED", 18},
+    {"STILLBORN", 19},
+    {"INFANT", 20},
+    {"DNS/CAN", 21},
+    {"DNS", 22},
+    {"BIC", 23},
+    {"CHILD", 24},
+    {"SEENOTES", 13},
 }};
 
 struct DateParts {

@@ -15,7 +15,6 @@
 // Blank text gives the empty date (4 zero bytes). False with a message for
 // anything else, a day outside 1-31, a year outside 1-4095 or a second year
 // that is not 1 to 255 years after the first.
-bool ParseBuilderDate(std::string_view text, PafDate& date,
-                      std::string& error);
+bool ParseBuilderDate(std::string_view text, PafDate& date, std::string& error);
 
 #endif  // LINDEN_TOOLS_BUILDER_DATE_H_

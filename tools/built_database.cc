@@ -41,14 +41,12 @@ std::string IndividualFile(const BuiltDatabase& built) {
 std::string MarriageFile(const BuiltDatabase& built) {
   return HeaderRecord(kMarriageRecordSize, built.marriageCount,
                       built.marriageCountField) +
-         EncodeRecords(built.marriages, kMarriageRecordSize, EncodeMarriage,
-                       1);
+         EncodeRecords(built.marriages, kMarriageRecordSize, EncodeMarriage, 1);
 }
 
 std::string NameFile(const BuiltDatabase& built) {
   std::string first(kNameEntrySize, '\0');
-  return first +
-         EncodeRecords(built.names, kNameEntrySize, EncodeNameEntry, 1);
+  return first + EncodeRecords(built.names, kNameEntrySize, EncodeNameEntry, 1);
 }
 
 std::string NotesFile(const BuiltDatabase& built) {
@@ -87,8 +85,8 @@ bool WriteDatabase(const BuiltDatabase& built, const std::string& dir,
                    built.individualFileBytes, error) &&
          WriteFile(base / kMarriageFileName, MarriageFile(built),
                    built.marriageFileBytes, error) &&
-         WriteFile(base / kNameFileName, NameFile(built),
-                   built.nameFileBytes, error) &&
+         WriteFile(base / kNameFileName, NameFile(built), built.nameFileBytes,
+                   error) &&
          WriteFile(base / kNotesFileName, NotesFile(built),
                    built.notesFileBytes, error);
 }

@@ -48,13 +48,13 @@ void CollectEventNames(const EventSpec& event, NameTexts& texts) {
 
 void CollectNames(const DatabaseSpec& spec, NameTexts& texts) {
   for (const IndividualSpec& person : spec.individuals) {
-    for (const std::string* text : {&person.surname, &person.given1,
-                                    &person.given2, &person.given3,
-                                    &person.title}) {
+    for (const std::string* text :
+         {&person.surname, &person.given1, &person.given2, &person.given3,
+          &person.title}) {
       AddNameText(texts, *text);
     }
-    for (const EventSpec* event : {&person.birth, &person.christening,
-                                   &person.death, &person.burial}) {
+    for (const EventSpec* event :
+         {&person.birth, &person.christening, &person.death, &person.burial}) {
       CollectEventNames(*event, texts);
     }
   }
@@ -97,18 +97,22 @@ bool FillEvent(const EventSpec& event, const NameRefs& refs, PafDate& date,
 bool FillEvents(const IndividualSpec& person, const NameRefs& refs,
                 IndividualRecord& record, std::string& error) {
   IndividualRecord& r = record;
-  return FillEvent(person.birth, refs, r.birthDate,
-                   {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3,
-                    &r.birthPlace4}, error) &&
+  return FillEvent(
+             person.birth, refs, r.birthDate,
+             {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4},
+             error) &&
          FillEvent(person.christening, refs, r.christeningDate,
                    {&r.christeningPlace1, &r.christeningPlace2,
-                    &r.christeningPlace3, &r.christeningPlace4}, error) &&
-         FillEvent(person.death, refs, r.deathDate,
-                   {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3,
-                    &r.deathPlace4}, error) &&
+                    &r.christeningPlace3, &r.christeningPlace4},
+                   error) &&
+         FillEvent(
+             person.death, refs, r.deathDate,
+             {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3, &r.deathPlace4},
+             error) &&
          FillEvent(person.burial, refs, r.burialDate,
                    {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
-                    &r.burialPlace4}, error);
+                    &r.burialPlace4},
+                   error);
 }
 
 // Lays the text out over as many note records as it needs and returns the
@@ -117,7 +121,7 @@ bool AppendNotes(std::string_view text,
                  std::vector<std::array<uint8_t, kNoteRecordSize>>& notes,
                  uint16_t& first, std::string& error) {
   first = 0;
-  size_t previous = 0;  // the record before the one being filled
+  size_t previous = 0;       // the record before the one being filled
   int fill = kNoteTextSize;  // bytes used in the current record
   for (char c : text) {
     if (c == '\f') {
@@ -132,7 +136,8 @@ bool AppendNotes(std::string_view text,
       uint16_t index = static_cast<uint16_t>(notes.size());
       notes.emplace_back();
       notes.back().fill(0);
-      if (previous == 0) first = index;
+      if (previous == 0)
+        first = index;
       else {
         notes[previous][0] = static_cast<uint8_t>(index & 0xFF);
         notes[previous][1] = static_cast<uint8_t>(index >> 8);
@@ -189,15 +194,13 @@ bool CheckRin(int32_t rin, const BuiltDatabase& built,
       described[rin]) {
     return true;
   }
-  error = std::string(role) + " RIN " + std::to_string(rin) +
-          " is not described";
+  error =
+      std::string(role) + " RIN " + std::to_string(rin) + " is not described";
   return false;
 }
 
-bool CheckMarriageRins(const MarriageSpec& marriage,
-                       const BuiltDatabase& built,
-                       const std::vector<bool>& described,
-                       std::string& error) {
+bool CheckMarriageRins(const MarriageSpec& marriage, const BuiltDatabase& built,
+                       const std::vector<bool>& described, std::string& error) {
   if (!CheckRin(marriage.husband, built, described, "husband", error) ||
       !CheckRin(marriage.wife, built, described, "wife", error)) {
     return false;
@@ -286,8 +289,7 @@ bool FillMarriages(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
   for (int32_t rin : rins) described[rin] = true;
   for (size_t i = 0; i < spec.marriages.size(); ++i) {
     MarriageRef ref = static_cast<MarriageRef>(marriageRefs[i]);
-    if (!FillMarriage(spec.marriages[i], ref, refs, described, built,
-                      error)) {
+    if (!FillMarriage(spec.marriages[i], ref, refs, described, built, error)) {
       error = Where(spec.marriages[i].line, "marriage", ref) + error;
       return false;
     }
@@ -335,8 +337,8 @@ bool ComposeDatabase(const DatabaseSpec& spec, BuiltDatabase& built,
   NameTexts texts;
   NameRefs refs;
   CollectNames(spec, texts);
-  if (!AssignIndices(spec.individuals, &IndividualSpec::rin, "individual",
-                     rins, error) ||
+  if (!AssignIndices(spec.individuals, &IndividualSpec::rin, "individual", rins,
+                     error) ||
       !AssignIndices(spec.marriages, &MarriageSpec::ref, "marriage",
                      marriageRefs, error) ||
       !CheckNameTexts(texts, error)) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "database/records.h"
-#include "tools/built_database.h"  // BuiltDatabase, WriteDatabase
 #include "tools/builder_date.h"    // ParseBuilderDate
+#include "tools/built_database.h"  // BuiltDatabase, WriteDatabase
 #include "tools/record_fields.h"   // SetIndividualField, SetMarriageField
 
 // The most individuals, marriages, name entries or note records the format
@@ -64,10 +64,10 @@ struct IndividualSpec {
 // A couple and its children. Each person's next-marriage chain follows the
 // order in which that person's marriages appear in `DatabaseSpec`.
 struct MarriageSpec {
-  int32_t ref = 0;  // MarriageRef; 0: one more than the previous marriage
+  int32_t ref = 0;      // MarriageRef; 0: one more than the previous marriage
   int32_t husband = 0;  // RIN; 0 = none
   int32_t wife = 0;
-  EventSpec marriage;  // date and place
+  EventSpec marriage;             // date and place
   std::vector<int32_t> children;  // RINs in sibling-chain order
   std::vector<FieldOverride> overrides;
   int line = 0;

@@ -116,9 +116,18 @@ TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
 
 TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
   DatabaseSpec spec;
-  const std::vector<std::string> surnames = {
-      "Zeller", "Abel",    "Moreau", "N\xA3\xA4" "ez", "\x99stby", "Quist",
-      "Brandt", "Ziegler", "Abeling", "M",  "Seventeen-Letters"};
+  const std::vector<std::string> surnames = {"Zeller",
+                                             "Abel",
+                                             "Moreau",
+                                             "N\xA3\xA4"
+                                             "ez",
+                                             "\x99stby",
+                                             "Quist",
+                                             "Brandt",
+                                             "Ziegler",
+                                             "Abeling",
+                                             "M",
+                                             "Seventeen-Letters"};
   int32_t rin = 0;
   for (const std::string& surname : surnames) {
     spec.individuals.push_back(Person(++rin, surname, "Ann", 'F'));
@@ -163,15 +172,15 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   }
   EXPECT_EQ(visited, 1000u);
   EXPECT_LE(deepest, 10);  // 2^10 > 1000
-  EXPECT_EQ(BuiltNameRef(built_, "NAME999"), FindName(dir_.Prefix(), "name999"));
+  EXPECT_EQ(BuiltNameRef(built_, "NAME999"),
+            FindName(dir_.Prefix(), "name999"));
 }
 
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
   DatabaseSpec spec;
-  spec.individuals = {Person(1, "Roe", "Adam", 'M'),
-                      Person(2, "Fox", "Beth", 'F'),
-                      Person(3, "Lee", "Cora", 'F'),
-                      Person(4, "Day", "Dan", 'M')};
+  spec.individuals = {
+      Person(1, "Roe", "Adam", 'M'), Person(2, "Fox", "Beth", 'F'),
+      Person(3, "Lee", "Cora", 'F'), Person(4, "Day", "Dan", 'M')};
   spec.marriages = {Couple(1, 2), Couple(4, 2), Couple(1, 3)};
   Build(spec);
   EXPECT_EQ(Individual(1).firstMarriage, 1);
@@ -224,17 +233,19 @@ TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
   EXPECT_EQ(record(0), std::string(kNoteRecordSize, '\0'));
   std::string first = record(1);
   EXPECT_EQ(first.substr(0, 2), std::string("\x02\x00", 2));
-  std::string text = "Born at home\x01" "Baptised 1901\x01";
+  std::string text =
+      "Born at home\x01"
+      "Baptised 1901\x01";
   EXPECT_EQ(first.substr(2, text.size()), text);
   EXPECT_EQ(first.substr(2 + text.size()),
             std::string(kNoteTextSize - text.size(), 'x'));
   std::string second = record(2);
   size_t rest = 300 - (kNoteTextSize - text.size());
   EXPECT_EQ(second.substr(0, 2), std::string("\x03\x00", 2));
-  EXPECT_EQ(second.substr(2), std::string(rest, 'x') +
-                                  std::string(kNoteTextSize - rest, '\0'));
+  EXPECT_EQ(second.substr(2),
+            std::string(rest, 'x') + std::string(kNoteTextSize - rest, '\0'));
   EXPECT_EQ(record(3), std::string("\x00\x00Next", 6) +
-                          std::string(kNoteTextSize - 4, '\0'));
+                           std::string(kNoteTextSize - 4, '\0'));
 }
 
 TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
@@ -282,8 +293,9 @@ TEST_F(DatabaseBuilderTest, BadDescriptionsAreRefusedWithAMessage) {
       {"RIN too high", {{Person(32768, "A", "", 'M')}, {}}, "out of range"},
       {"unknown husband", {{lined}, {Couple(2, 1)}}, "husband RIN 2"},
       {"unknown child", {{lined}, {Couple(1, 0, {9})}}, "child RIN 9"},
-      {"child twice", {{lined, Person(2, "B", "", 'M')},
-                       {Couple(1, 0, {2}), Couple(1, 0, {2})}},
+      {"child twice",
+       {{lined, Person(2, "B", "", 'M')},
+        {Couple(1, 0, {2}), Couple(1, 0, {2})}},
        "already belongs"},
       {"same spouse", {{lined}, {Couple(1, 1)}}, "same individual"},
       {"long name", {{longName}, {}}, "longer than 17"},

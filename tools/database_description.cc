@@ -72,8 +72,9 @@ bool SetGivenNames(ParseState& state, std::string_view value,
                    std::string& error) {
   std::vector<std::string_view> words = Words(value);
   if (words.size() > 3) {
-    error = "at most three given names (use given1..given3 for names "
-            "with blanks)";
+    error =
+        "at most three given names (use given1..given3 for names "
+        "with blanks)";
     return false;
   }
   IndividualSpec& person = Person(state);
@@ -116,8 +117,7 @@ bool ParsePlace(std::string_view value, std::array<std::string, 4>& places,
   }
 }
 
-bool ParseDate(std::string_view value, std::string& date,
-               std::string& error) {
+bool ParseDate(std::string_view value, std::string& date, std::string& error) {
   PafDate check;
   if (!ParseBuilderDate(value, check, error)) return false;
   date = std::string(value);
@@ -170,9 +170,9 @@ template <int32_t MarriageSpec::*field>
 bool SetSpouse(ParseState& state, std::string_view value, std::string& error) {
   if (!ParseRin(value, Couple(state).*field, error)) return false;
   if (Couple(state).*field != 0) {
-    state.rinUses.push_back({Couple(state).*field, state.line,
-                             field == &MarriageSpec::husband ? "husband"
-                                                             : "wife"});
+    state.rinUses.push_back(
+        {Couple(state).*field, state.line,
+         field == &MarriageSpec::husband ? "husband" : "wife"});
   }
   return true;
 }
@@ -235,7 +235,7 @@ bool SplitFileSetting(std::string_view value, std::string& which,
   size_t blank = value.find_first_of(" \t");
   which = Lower(value.substr(0, blank));
   rest = blank == std::string_view::npos ? std::string_view()
-                                          : Trim(value.substr(blank));
+                                         : Trim(value.substr(blank));
   if (which != "individuals" && which != "marriages") {
     error = "expected individuals or marriages";
     return false;
@@ -313,8 +313,7 @@ constexpr std::array<Keyword, 26> kKeywords = {{
     {"title", Block::kIndividual, SetName<&IndividualSpec::title>},
     {"sex", Block::kIndividual, SetSex},
     {"birth", Block::kIndividual, SetEvent<&IndividualSpec::birth>},
-    {"christening", Block::kIndividual,
-     SetEvent<&IndividualSpec::christening>},
+    {"christening", Block::kIndividual, SetEvent<&IndividualSpec::christening>},
     {"death", Block::kIndividual, SetEvent<&IndividualSpec::death>},
     {"burial", Block::kIndividual, SetEvent<&IndividualSpec::burial>},
     {"id", Block::kIndividual, SetId},
@@ -374,6 +373,7 @@ bool ParseDescription(std::string_view text, DatabaseDescription& description,
                       std::string& error) {
   description = DatabaseDescription{};
   ParseState state(description);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 mark
   while (!text.empty()) {
     ++state.line;
     size_t end = text.find('\n');

@@ -17,7 +17,7 @@ class DatabaseDescriptionTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseDescriptionTest, IndividualLinesFillTheSpec) {
-  Parse(R"(# A comment, then a blank line
+  Parse("\xEF\xBB\xBF" R"(# A comment after a byte-order mark, a blank line
 
 individual 3
   surname   Müller
@@ -30,7 +30,7 @@ individual 3
   id        ID\x20one
   note      First line
   note
-  note      Third line
+  note      Third \\ line
   notebreak
   note      New record
   set       statusWord1 0x1234
@@ -44,7 +44,9 @@ individual
   EXPECT_EQ(first.line, 3);
   EXPECT_EQ(first.surname, "M\x81ller");
   EXPECT_EQ(first.given1, "J\x81rgen");
-  EXPECT_EQ(first.given2, "Pe\xA4" "a");
+  EXPECT_EQ(first.given2,
+            "Pe\xA4"
+            "a");
   EXPECT_EQ(first.given3, "Zo\x89");
   EXPECT_EQ(first.title, "Dr.");
   EXPECT_EQ(first.sex, 'M');
@@ -56,7 +58,7 @@ individual
   EXPECT_EQ(first.christening.places[0], "St. Peter");
   EXPECT_EQ(first.death.date, "1950");
   EXPECT_EQ(first.id, "ID one");
-  EXPECT_EQ(first.notes, "First line\n\nThird line\fNew record");
+  EXPECT_EQ(first.notes, "First line\n\nThird \\ line\fNew record");
   ASSERT_EQ(first.overrides.size(), 1u);
   EXPECT_EQ(first.overrides[0].field, "statusWord1");
   EXPECT_EQ(first.overrides[0].value, 0x1234u);
@@ -67,12 +69,13 @@ individual
 }
 
 TEST_F(DatabaseDescriptionTest, MarriageAndFileLinesFillTheSpec) {
-  Parse("individual 1\nindividual 2\nindividual 3\nindividual 4\n"
-        "marriage 5\n husband 1\n wife 2\n date 1 JUN 1920 | Linz\n"
-        " place Graz, Steiermark\n children 3\n children 4 3\n"
-        " set wifeNextMarriage 5\n"
-        "count individuals 10\ncountfield marriages   12 x\n"
-        "truncate name2.dat 100\n");
+  Parse(
+      "individual 1\nindividual 2\nindividual 3\nindividual 4\n"
+      "marriage 5\n husband 1\n wife 2\n date 1 JUN 1920 | Linz\n"
+      " place Graz, Steiermark\n children 3\n children 4 3\n"
+      " set wifeNextMarriage 5\n"
+      "count individuals 10\ncountfield marriages   12 x\n"
+      "truncate name2.dat 100\n");
   ASSERT_EQ(description_.spec.marriages.size(), 1u);
   const MarriageSpec& marriage = description_.spec.marriages[0];
   EXPECT_EQ(marriage.ref, 5);
@@ -89,8 +92,9 @@ TEST_F(DatabaseDescriptionTest, MarriageAndFileLinesFillTheSpec) {
 }
 
 TEST_F(DatabaseDescriptionTest, ComposingAppliesTheFileSettings) {
-  Parse("individual 1\n surname Solo\ncount individuals 9\n"
-        "countfield marriages abc\ntruncate INDIV2.DAT 50\n");
+  Parse(
+      "individual 1\n surname Solo\ncount individuals 9\n"
+      "countfield marriages abc\ntruncate INDIV2.DAT 50\n");
   BuiltDatabase built;
   std::string error;
   ASSERT_TRUE(ComposeDescribedDatabase(description_, built, error)) << error;

@@ -91,8 +91,7 @@ bool DecodeText(std::string_view utf8, std::string& text, std::string& error) {
                                 HexValue(cp437[i + 3]));
       i += 3;
     } else {
-      error = "bad escape in \"" + std::string(utf8) +
-              "\" (use \\xNN or \\\\)";
+      error = "bad escape in \"" + std::string(utf8) + "\" (use \\xNN or \\\\)";
       return false;
     }
   }
@@ -108,4 +107,3 @@ bool DecodeNameText(std::string_view utf8, std::string& text,
   }
   return true;
 }
-

@@ -29,7 +29,9 @@ struct Random {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  int Below(int n) {
+    return static_cast<int>(Next() % static_cast<uint64_t>(n));
+  }
   int Between(int low, int high) { return low + Below(high - low + 1); }
   bool Percent(int p) { return Below(100) < p; }
   template <typename T>
@@ -42,11 +44,11 @@ struct Generator {
   DatabaseSpec spec;
   Random random;
   int32_t limit = 0;
-  std::deque<size_t> families;  // marriages whose children are still due
-  std::vector<int> birthYears;  // by RIN - 1
+  std::deque<size_t> families;     // marriages whose children are still due
+  std::vector<int> birthYears;     // by RIN - 1
   std::vector<int> marriageYears;  // by marriage index
-  std::vector<size_t> familyOf;  // by RIN - 1: parents' marriage index + 1
-  std::vector<const FamilyPlace*> homes;  // by marriage index
+  std::vector<size_t> familyOf;    // by RIN - 1: parents' marriage index + 1
+  std::vector<const FamilyPlace*> homes;          // by marriage index
   std::vector<int32_t> waitingMen, waitingWomen;  // singles who may marry
 };
 
@@ -65,11 +67,11 @@ std::string EventDate(Random& random, int year) {
   int kind = random.Below(100);
   if (kind < 8) return "";
   if (kind < 16) return "ABT " + std::to_string(year);
-  if (kind < 20) return std::string(kMonths[random.Below(12)]) + " " +
-                        std::to_string(year);
+  if (kind < 20)
+    return std::string(kMonths[random.Below(12)]) + " " + std::to_string(year);
   if (kind < 23) return std::to_string(year);
-  if (kind < 25) return (random.Percent(50) ? "BEF " : "AFT ") +
-                        std::to_string(year);
+  if (kind < 25)
+    return (random.Percent(50) ? "BEF " : "AFT ") + std::to_string(year);
   if (kind < 28 && year < 1752) {
     return std::to_string(random.Between(1, 28)) + " " +
            std::string(kMonths[random.Below(3)]) + " " + std::to_string(year) +
@@ -89,8 +91,8 @@ EventSpec Event(Random& random, int year, const FamilyPlace& place) {
 
 std::string NoteText(Random& random) {
   std::string notes;
-  int sentences = random.Percent(20) ? random.Between(8, 14)
-                                     : random.Between(1, 3);
+  int sentences =
+      random.Percent(20) ? random.Between(8, 14) : random.Between(1, 3);
   for (int i = 0; i < sentences; ++i) {
     if (!notes.empty()) notes += random.Percent(60) ? " " : "\n";
     notes += std::string(random.Pick(NoteSentences()));
@@ -131,8 +133,8 @@ int32_t AddPerson(Generator& g, uint8_t sex, std::string_view surname,
       home != nullptr && r.Percent(70) ? *home : r.Pick(FamilyPlaces());
   person.birth = Event(r, birthYear, place);
   if (r.Percent(45)) person.christening = Event(r, birthYear, place);
-  AddDeath(r, person, birthYear, r.Percent(80) ? place
-                                               : r.Pick(FamilyPlaces()));
+  AddDeath(r, person, birthYear,
+           r.Percent(80) ? place : r.Pick(FamilyPlaces()));
   if (r.Percent(20)) person.id = "G" + std::to_string(r.Between(1, 999999));
   if (r.Percent(4)) person.notes = NoteText(r);
   g.spec.individuals.push_back(std::move(person));
@@ -171,8 +173,7 @@ void AddMarriage(Generator& g, int32_t husband, int32_t wife, int year) {
 int32_t AddOutsider(Generator& g, int32_t rin) {
   bool male = g.spec.individuals[rin - 1].sex != 'M';
   int year = BirthYear(g, rin) + g.random.Between(-6, 6);
-  return AddPerson(g, male ? 'M' : 'F', g.random.Pick(FamilySurnames()),
-                   year);
+  return AddPerson(g, male ? 'M' : 'F', g.random.Pick(FamilySurnames()), year);
 }
 
 // A single of the other sex from another family, born within ten years.
@@ -206,8 +207,7 @@ void MarryChild(Generator& g, int32_t child) {
   if (spouse != 0) {
     Marry(g, child, spouse, year);
   } else if (r.Percent(35)) {
-    (g.spec.individuals[child - 1].sex == 'M' ? g.waitingMen
-                                              : g.waitingWomen)
+    (g.spec.individuals[child - 1].sex == 'M' ? g.waitingMen : g.waitingWomen)
         .push_back(child);
     return;
   } else if (!Full(g)) {
@@ -242,9 +242,8 @@ void AddChildren(Generator& g, size_t family) {
     if (year > kLastBirthYear) break;
     MaybeAddDeleted(g);
     if (Full(g)) break;
-    children.push_back(
-        AddPerson(g, g.random.Percent(51) ? 'M' : 'F', surname, year,
-                  g.homes[family]));
+    children.push_back(AddPerson(g, g.random.Percent(51) ? 'M' : 'F', surname,
+                                 year, g.homes[family]));
   }
   g.spec.marriages[family].children = children;
   for (int32_t child : children) g.familyOf[child - 1] = family + 1;
@@ -252,12 +251,11 @@ void AddChildren(Generator& g, size_t family) {
 }
 
 void AddFounders(Generator& g, int couples) {
-  for (int i = 0; i < couples && g.spec.individuals.size() + 2 <=
-                                     static_cast<size_t>(g.limit);
+  for (int i = 0; i < couples &&
+                  g.spec.individuals.size() + 2 <= static_cast<size_t>(g.limit);
        ++i) {
     int year = kFounderYear + g.random.Between(0, 60);
-    int32_t husband =
-        AddPerson(g, 'M', g.random.Pick(FamilySurnames()), year);
+    int32_t husband = AddPerson(g, 'M', g.random.Pick(FamilySurnames()), year);
     int32_t wife = AddPerson(g, 'F', g.random.Pick(FamilySurnames()),
                              year + g.random.Between(-3, 8));
     AddMarriage(g, husband, wife, year + g.random.Between(20, 30));

@@ -26,8 +26,8 @@ BuiltDatabase* FamilyGeneratorTest::full_ = nullptr;
 
 std::string Files(const std::string& dir) {
   std::string all;
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT",
-                           "NOTES2.DAT"}) {
+  for (const char* name :
+       {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
     all += ReadHostFile(dir + "/" + name);
   }
   return all;
@@ -36,12 +36,15 @@ std::string Files(const std::string& dir) {
 TEST_F(FamilyGeneratorTest, SameCountAndSeedGiveTheSameFiles) {
   TempDirectory first, second, other;
   std::string error;
-  ASSERT_TRUE(BuildDatabase(GenerateFamilyDatabase(3000, 7), first.path(),
-                            error)) << error;
-  ASSERT_TRUE(BuildDatabase(GenerateFamilyDatabase(3000, 7), second.path(),
-                            error)) << error;
-  ASSERT_TRUE(BuildDatabase(GenerateFamilyDatabase(3000, 8), other.path(),
-                            error)) << error;
+  ASSERT_TRUE(
+      BuildDatabase(GenerateFamilyDatabase(3000, 7), first.path(), error))
+      << error;
+  ASSERT_TRUE(
+      BuildDatabase(GenerateFamilyDatabase(3000, 7), second.path(), error))
+      << error;
+  ASSERT_TRUE(
+      BuildDatabase(GenerateFamilyDatabase(3000, 8), other.path(), error))
+      << error;
   EXPECT_EQ(Files(first.path()), Files(second.path()));
   EXPECT_NE(Files(first.path()), Files(other.path()));
 }

@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
   uint64_t count = kMaxRecordIndex;
   uint64_t seed = 1;
   if (argc < 2 || argc > 4 ||
-      (argc > 2 && (!ParseArgument(argv[2], kMaxRecordIndex, count) ||
-                    count == 0)) ||
+      (argc > 2 &&
+       (!ParseArgument(argv[2], kMaxRecordIndex, count) || count == 0)) ||
       (argc > 3 && !ParseArgument(argv[3], UINT64_MAX, seed))) {
     std::fprintf(stderr, "usage: linden-gendb DIR [COUNT 1-32767] [SEED]\n");
     return 2;
   }
-  DatabaseSpec spec =
-      GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
+  DatabaseSpec spec = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
   std::string error;
   if (!BuildDatabase(spec, argv[1], error)) {
     std::fprintf(stderr, "linden-gendb: %s\n", error.c_str());

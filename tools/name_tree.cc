@@ -33,8 +33,7 @@ std::string EntryKey(const NameEntry& entry) {
 
 }  // namespace
 
-bool NameKeyLess::operator()(const std::string& a,
-                             const std::string& b) const {
+bool NameKeyLess::operator()(const std::string& a, const std::string& b) const {
   // memcmp compares unsigned bytes.
   size_t common = std::min(a.size(), b.size());
   int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
@@ -57,8 +56,7 @@ void AddNameText(NameTexts& texts, std::string_view text) {
   }
 }
 
-std::vector<NameEntry> LayOutNameTree(const NameTexts& texts,
-                                      NameRefs& refs) {
+std::vector<NameEntry> LayOutNameTree(const NameTexts& texts, NameRefs& refs) {
   std::vector<const NameTexts::value_type*> keys;
   keys.reserve(texts.size());
   for (const auto& entry : texts) keys.push_back(&entry);
@@ -74,8 +72,7 @@ NameRef FindInNameTree(const std::vector<NameEntry>& names,
   std::string key = FoldNameKey(text);
   NameKeyLess less;
   size_t ref = 1;
-  for (size_t steps = 0; ref != 0 && ref < names.size() &&
-                         steps < names.size();
+  for (size_t steps = 0; ref != 0 && ref < names.size() && steps < names.size();
        ++steps) {
     std::string entry = EntryKey(names[ref]);
     if (entry == key) return static_cast<NameRef>(ref);

@@ -30,8 +30,7 @@ using NameRefs = std::unordered_map<std::string, NameRef>;
 
 // The entries indexed by NameRef (element 0 is the unused first record,
 // all zero) and the NameRef of every key.
-std::vector<NameEntry> LayOutNameTree(const NameTexts& texts,
-                                      NameRefs& refs);
+std::vector<NameEntry> LayOutNameTree(const NameTexts& texts, NameRefs& refs);
 // Walks the tree from NameRef 1 as the lookup does; 0 when not found. The
 // walk ends after as many steps as there are entries.
 NameRef FindInNameTree(const std::vector<NameEntry>& names,

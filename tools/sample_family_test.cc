@@ -20,8 +20,7 @@ class SampleFamilyTest : public ::testing::Test {
     ASSERT_TRUE(ParseDescription(ReadHostFile(LINDEN_SAMPLE_DESCRIPTION),
                                  description, error))
         << error;
-    ASSERT_TRUE(ComposeDescribedDatabase(description, *built_, error))
-        << error;
+    ASSERT_TRUE(ComposeDescribedDatabase(description, *built_, error)) << error;
   }
   static void TearDownTestSuite() { delete built_; }
 
@@ -107,9 +106,13 @@ TEST_F(SampleFamilyTest, DatesShowQualifiersDualYearsAndStatusTexts) {
 
 TEST_F(SampleFamilyTest, DeletedRecordAndAccentedLettersArePresent) {
   EXPECT_EQ(Person(31).sex, 'D');
-  EXPECT_EQ(Name(Person(3).surname), "M\x9A" "LLER");
+  EXPECT_EQ(Name(Person(3).surname),
+            "M\x9A"
+            "LLER");
   EXPECT_EQ(Name(Person(6).given1), "\x90lise");
-  EXPECT_EQ(Name(Person(10).surname), "NU\xA5" "EZ");
+  EXPECT_EQ(Name(Person(10).surname),
+            "NU\xA5"
+            "EZ");
   EXPECT_EQ(Name(Person(1).birthPlace1), "Z\x81rich");
   EXPECT_EQ(built_->individualCount, 39);
   EXPECT_EQ(built_->marriageCount, 12);

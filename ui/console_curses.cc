@@ -1,12 +1,10 @@
 #include "ui/console_curses.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +12,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "ui/console.h"
 #include "ui/console_device.h"
+#include "ui/terminal_codes.h"
+#include "ui/terminal_restore.h"
 
 namespace {
 
@@ -34,142 +33,21 @@ struct CursorState {
 struct Terminal {
   ColourDepth depth = ColourDepth::kMonochrome;
   TerminalKeyCodes named;
-  const char* setCursorStyle = nullptr;    // DECSCUSR, when the terminal has it
+  // The cursor shapes (DECSCUSR), when the terminal has them.
+  const char* setCursorStyle = nullptr;
   const char* resetCursorStyle = nullptr;
   bool tooSmall = false;
-  bool paintedValid = false;               // painted[] matches the terminal
+  bool paintedValid = false;  // painted[] is what the terminal shows
   ScreenCell painted[kScreenRows][kScreenColumns];
   CursorState cursor;
 };
 
 Terminal terminal;
 
-// ------------------------------------------------------------- signals
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-volatile sig_atomic_t pendingSignal = 0;
-volatile sig_atomic_t keyReadActive = 0;
-volatile sig_atomic_t restored = 0;
-struct termios shellModes;
-bool haveShellModes = false;
-
-// What endwin would send, prepared ahead so that a signal handler can
-// restore the terminal with write() alone. Two copies, so that one can be
-// rebuilt after a resize while the other is in force.
-char emergencyText[2][512];
-volatile sig_atomic_t emergencyLength[2] = {0, 0};
-volatile sig_atomic_t emergencyIndex = 0;
-
 const char* Capability(const char* name) {
   char* text = tigetstr(name);
   if (text == nullptr || text == reinterpret_cast<char*>(-1)) return nullptr;
   return text;
-}
-
-// Appends a terminal string without its padding delays ("$<100/>").
-void AppendUnpadded(std::string& out, const char* text) {
-  if (text == nullptr) return;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<' && std::strchr(p, '>') != nullptr) {
-      p = std::strchr(p, '>');
-      continue;
-    }
-    out.push_back(*p);
-  }
-}
-
-void PrepareEmergencyText() {
-  std::string text;
-  AppendUnpadded(text, Capability("sgr0"));
-  if (const char* move = Capability("cup")) {
-    AppendUnpadded(text, tiparm(move, LINES > 0 ? LINES - 1 : 0, 0));
-  }
-  AppendUnpadded(text, Capability("rmkx"));
-  AppendUnpadded(text, Capability("cnorm"));
-  AppendUnpadded(text, terminal.resetCursorStyle);
-  AppendUnpadded(text, Capability("rmcup"));
-  const int next = 1 - emergencyIndex;
-  const size_t length = std::min(text.size(), sizeof emergencyText[0]);
-  std::memcpy(emergencyText[next], text.data(), length);
-  emergencyLength[next] = static_cast<sig_atomic_t>(length);
-  emergencyIndex = next;
-}
-
-// Async-signal-safe: puts the shell's modes back and ends the process.
-[[noreturn]] void EndAtOnce(int status) {
-  if (!restored) {
-    restored = 1;
-    const int index = emergencyIndex;
-    ssize_t ignored = write(STDOUT_FILENO, emergencyText[index],
-                            static_cast<size_t>(emergencyLength[index]));
-    (void)ignored;
-    if (haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
-  }
-  _exit(status);
-}
-
-// During a key read the signal only interrupts the wait, and the read
-// ends the run through endwin; anywhere else (drawing, a printer that
-// does not answer) the handler restores the terminal itself.
-void OnEndingSignal(int number) {
-  if (keyReadActive) {
-    pendingSignal = number;
-    return;
-  }
-  EndAtOnce(128 + number);
-}
-
-void BlockEndingSignals(sigset_t& previous) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int number : kEndingSignals) sigaddset(&set, number);
-  sigaddset(&set, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &set, &previous);
-}
-
-void RestoreTerminal() {
-  if (restored) return;
-  sigset_t previous;
-  BlockEndingSignals(previous);
-  if (terminal.resetCursorStyle != nullptr) putp(terminal.resetCursorStyle);
-  endwin();
-  restored = 1;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-[[noreturn]] void EndRunNow(int status) {
-  sigset_t previous;
-  BlockEndingSignals(previous);  // no handler between endwin and exit
-  RestoreTerminal();
-  std::exit(status);
-}
-
-std::terminate_handler previousTerminate = nullptr;
-
-void RestoreAndTerminate() {
-  RestoreTerminal();
-  if (previousTerminate != nullptr) previousTerminate();
-  std::abort();
-}
-
-void InstallSignalHandlers() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnEndingSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
-  for (int number : kEndingSignals) {
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    struct sigaction current;
-    if (sigaction(number, nullptr, &current) == 0 &&
-        current.sa_handler == SIG_IGN) {
-      continue;
-    }
-    sigaction(number, &action, nullptr);
-  }
-  std::atexit(RestoreTerminal);
-  previousTerminate = std::set_terminate(RestoreAndTerminate);
 }
 
 // --------------------------------------------------------------- drawing
@@ -227,6 +105,7 @@ void PlaceCursor(const ScreenModel& screen) {
   if (wanted != terminal.cursor.visible) {
     curs_set(wanted);
     terminal.cursor.visible = wanted;
+    terminal.cursor.tall = -1;  // showing it may reset the shape
   }
   if (visible && styled && static_cast<int>(tall) != terminal.cursor.tall) {
     WriteStyle(tiparm(terminal.setCursorStyle, tall ? 2 : 4));
@@ -271,7 +150,7 @@ void ShowTooSmall() {
 void CheckSize() {
   terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
   terminal.paintedValid = false;
-  PrepareEmergencyText();
+  RefreshRestoreText();
   if (terminal.tooSmall) ShowTooSmall();
 }
 
@@ -279,10 +158,8 @@ void CheckSize() {
 
 enum class Input { kNothing, kKey, kResize };
 
-[[noreturn]] void EndForSignal() { EndRunNow(128 + pendingSignal); }
-
 // The terminal is gone (hung up, closed): nothing more can be read.
-[[noreturn]] void EndForLostTerminal() { EndRunNow(128 + SIGHUP); }
+[[noreturn]] void EndForLostTerminal() { EndTerminalRun(128 + SIGHUP); }
 
 Input TakeInput(int status, wint_t value, KeyCode& key) {
   if (status == KEY_CODE_YES && value == KEY_RESIZE) {
@@ -316,10 +193,10 @@ bool WaitForKeyboard(const sigset_t& waitMask) {
 Input WaitInput(KeyCode& key) {
   sigset_t previous;
   BlockEndingSignals(previous);
-  keyReadActive = 1;
+  SetKeyReadActive(true);
   Input input = Input::kNothing;
   while (input == Input::kNothing) {
-    if (pendingSignal) EndForSignal();
+    EndIfSignalled();
     wint_t value = 0;
     nodelay(stdscr, TRUE);
     int status = wget_wch(stdscr, &value);
@@ -341,8 +218,8 @@ Input WaitInput(KeyCode& key) {
   }
   // A signal that came while they were blocked lands here, as a request.
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  if (pendingSignal) EndForSignal();
-  keyReadActive = 0;
+  EndIfSignalled();
+  SetKeyReadActive(false);
   return input;
 }
 
@@ -353,7 +230,7 @@ bool TerminalHungUp() {
 }
 
 Input PeekInput(KeyCode& key) {
-  if (pendingSignal) EndForSignal();
+  EndIfSignalled();
   wint_t value = 0;
   nodelay(stdscr, TRUE);
   int status = wget_wch(stdscr, &value);
@@ -390,7 +267,7 @@ class CursesConsole : public ConsoleDevice {
 
   void Bell() override { beep(); }
   void Tone(int, int) override { beep(); }
-  [[noreturn]] void EndRun(int status) override { EndRunNow(status); }
+  [[noreturn]] void EndRun(int status) override { EndTerminalRun(status); }
 };
 
 // ------------------------------------------------------------- start-up
@@ -470,7 +347,7 @@ void LookUpNamedKeys() {
 }
 
 bool StartCurses(std::string& reason) {
-  haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
+  SaveShellModes();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     reason = "the terminal could not be started";
     return false;
@@ -502,7 +379,7 @@ ConsoleDevice* StartCursesConsole(std::string& reason) {
       !StartCurses(reason)) {
     return nullptr;
   }
-  InstallSignalHandlers();
+  InstallTerminalRestore(terminal.resetCursorStyle);
   CheckSize();
   WaitUntilLargeEnough();
   static CursesConsole console;

@@ -12,15 +12,15 @@ struct FunctionKeyRow {
 };
 
 constexpr FunctionKeyRow kFunctionKeys[] = {
-    {KEY_UP, kKeyUp},          {KEY_DOWN, kKeyDown},
-    {KEY_LEFT, kKeyLeft},      {KEY_RIGHT, kKeyRight},
-    {KEY_HOME, kKeyHome},      {KEY_END, kKeyEnd},
-    {KEY_IC, kKeyInsert},      {KEY_DC, kKeyDelete},
-    {KEY_PPAGE, kKeyPageUp},   {KEY_NPAGE, kKeyPageDown},
-    {KEY_A1, kKeyHome},        {KEY_C1, kKeyEnd},  // keypad corners
-    {KEY_A3, kKeyPageUp},      {KEY_C3, kKeyPageDown},
-    {KEY_BTAB, kKeyShiftTab},  {KEY_BACKSPACE, kKeyBackspace},
-    {KEY_ENTER, kKeyEnter},    {KEY_F(11), kKeyF11},
+    {KEY_UP, kKeyUp},         {KEY_DOWN, kKeyDown},
+    {KEY_LEFT, kKeyLeft},     {KEY_RIGHT, kKeyRight},
+    {KEY_HOME, kKeyHome},     {KEY_END, kKeyEnd},
+    {KEY_IC, kKeyInsert},     {KEY_DC, kKeyDelete},
+    {KEY_PPAGE, kKeyPageUp},  {KEY_NPAGE, kKeyPageDown},
+    {KEY_A1, kKeyHome},       {KEY_C1, kKeyEnd},  // keypad corners
+    {KEY_A3, kKeyPageUp},     {KEY_C3, kKeyPageDown},
+    {KEY_BTAB, kKeyShiftTab}, {KEY_BACKSPACE, kKeyBackspace},
+    {KEY_ENTER, kKeyEnter},   {KEY_F(11), kKeyF11},
     {KEY_F(12), kKeyF12},
 };
 

@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034
 # Helpers for the end-to-end tests: the real program in a pane of a
 # private tmux server, keys sent to it, and waits for what the pane shows,
 # each with a deadline.
@@ -15,6 +16,7 @@ e2e_init() {
     echo "tmux is not installed; skipped"
     exit 77
   fi
+  unset TMUX  # the tests' own server, also when run inside tmux
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/linden-e2e.XXXXXX")
   SERVER="linden-e2e-$$"
   trap e2e_cleanup EXIT
@@ -28,6 +30,7 @@ e2e_cleanup() {
     kill -KILL "$(cat "$WORK/pid")" 2>/dev/null
   fi
   tmx kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SERVER"
   rm -rf "$WORK"
 }
 

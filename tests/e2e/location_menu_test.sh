@@ -11,10 +11,11 @@ e2e_init "$1"
 
 ESC=$(printf '\033')
 
-# The colours as tmux keeps them: yellow (14) title and frame, the frame
-# on light grey (7), the highlighted first item bright white on black.
+# The colours as tmux keeps them: the yellow (14) title, the yellow frame
+# on light grey (7), the first item highlighted bright white (15) on black.
 # A 16-colour terminal shows bright colours as such, an 8-colour one as
 # bold.
+# check_colours YELLOW WHITE: the escape sequences of the two.
 check_colours() {
   coloured=$(tmx capture-pane -p -e -t e2e)
   row6=$(printf '%s\n' "$coloured" | sed -n 6p)
@@ -22,20 +23,20 @@ check_colours() {
   row12=$(printf '%s\n' "$coloured" | sed -n 12p)
   case "$row6" in
     *"$1 * Linden * "*) ;;
-    *) e2e_fail "the title is not in $2 yellow: $(printf '%s' "$row6" | cat -v)" ;;
+    *) e2e_fail "the title is not yellow: $(echo "$row6" | cat -v)" ;;
   esac
   case "$row11" in
-    *"$1${ESC}[47m╔"*) ;;
-    *) e2e_fail "the frame is not yellow on grey: $(printf '%s' "$row11" | cat -v)" ;;
+    *"$1${ESC}[47m╔ Where"*) ;;
+    *) e2e_fail "the frame is not yellow on grey: $(echo "$row11" | cat -v)" ;;
   esac
   case "$row12" in
-    *"1.  A:"*) ;;
-    *) e2e_fail "no first item" ;;
+    *"$2${ESC}[40m1.  A:   "*) ;;
+    *) e2e_fail "item 1 is not white on black: $(echo "$row12" | cat -v)" ;;
   esac
 }
 
-for case in "tmux-256color ${ESC}[93m sixteen-colour" \
-  "screen ${ESC}[1m${ESC}[33m eight-colour"; do
+for case in "tmux-256color ${ESC}[93m ${ESC}[97m" \
+  "screen ${ESC}[1m${ESC}[33m ${ESC}[1m${ESC}[37m"; do
   # shellcheck disable=SC2086
   set -- $case
   e2e_start 80 25 env TERM="$1" "$LINDEN"

@@ -51,7 +51,8 @@ for arguments in "" "C:\\PAF\\DATA"; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" = 2 ] || fail "without a terminal '$arguments' ended $status"
-  [ -s "$work/out" ] && fail "without a terminal stdout got $(od -c "$work/out")"
+  [ -s "$work/out" ] &&
+    fail "without a terminal stdout got: $(od -c "$work/out")"
   [ "$(wc -l <"$work/err")" = 1 ] || fail "not one line: $(cat "$work/err")"
   grep -q '^linden: .*terminal' "$work/err" ||
     fail "the message does not say why: $(cat "$work/err")"

@@ -51,7 +51,7 @@ for case in "C-c 130" "TERM 143"; do
 
   e2e_start 80 25 env LINDEN_CONFIG="$WORK/off.conf" "$LINDEN" "$sample"
   print_worksheet
-  e2e_wait_text "The printer is not on.  Turn it on and hit any key to continue."
+  e2e_wait_text "The printer is not on.  Turn it on and hit any key"
   if [ "$1" = C-c ]; then e2e_keys C-c; else kill -s "$1" "$(e2e_pid)"; fi
   e2e_expect_end "$2"
 done

@@ -9,7 +9,8 @@ set -u
 e2e_init "$1"
 
 e2e_start 60 20 "$LINDEN"
-e2e_wait_joined "Linden needs a terminal of at least 80 x 25 characters; this one is 60 x 20. Enlarge the window."
+e2e_wait_joined "Linden needs a terminal of at least 80 x 25 characters;\
+ this one is 60 x 20. Enlarge the window."
 e2e_resize 80 25
 e2e_expect_location_menu
 

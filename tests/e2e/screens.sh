@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034
 # The screens the end-to-end tests expect of the program, row by row as
 # tmux shows them (trailing blanks dropped).
 
@@ -35,6 +36,7 @@ e2e_expect_location_menu() {
   [ "$(e2e_row 7)" = "$TITLE_ROW_7" ] || e2e_fail "row 7 is not the title"
   [ "$(e2e_row 8)" = "$TITLE_ROW_8" ] || e2e_fail "row 8 is not the title"
   for row in 12 13 14 15 16 17; do
+    expected=""
     eval "expected=\$LOCATION_ROW_$row"
     [ "$(e2e_row "$row")" = "$expected" ] ||
       e2e_fail "row $row is not '$expected'"

@@ -33,6 +33,7 @@ done
 
 # Started with hang-ups ignored (as under nohup), the program learns of
 # the closed terminal from the read itself, and ends.
+# shellcheck disable=SC2016
 e2e_start 80 25 sh -c 'trap "" HUP; exec "$0"' "$LINDEN"
 e2e_wait_row 11 "$LOCATION_ROW_11"
 tmx kill-session -t e2e

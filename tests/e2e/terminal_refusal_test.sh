@@ -21,8 +21,10 @@ check_refused "TERM is not set; set it to the type of your terminal" \
   env -u TERM "$LINDEN"
 check_refused "the terminal type 'no-such-terminal' is not known here" \
   env TERM=no-such-terminal "$LINDEN"
+# shellcheck disable=SC2016
 check_refused "standard input and output must be a terminal" \
   sh -c 'exec "$0" </dev/null' "$LINDEN"
+# shellcheck disable=SC2016
 check_refused "standard input and output must be a terminal" \
   sh -c 'exec "$0" >"$1"' "$LINDEN" "$WORK/output"
 [ -s "$WORK/output" ] && e2e_fail "escape codes went to the redirected output"

@@ -1,0 +1,316 @@
+#include "gedcom/gedcom_import.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/records.h"
+#include "gedcom/import_command.h"
+#include "sheet/sheet_command.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string Fixture(std::string_view name) {
+  return std::string(LINDEN_GEDCOM_TESTDATA) + "/" + std::string(name);
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+class GedcomImportTest : public ::testing::Test {
+ protected:
+  std::string Database() const { return temp_.File("DB"); }
+  std::string Prefix() const { return Database() + "/"; }
+
+  // Imports the file; the report is kept in `report_`.
+  int ImportFile(const std::string& path,
+                 std::vector<std::string> options = {}) {
+    options.push_back(path);
+    options.push_back(Database());
+    std::ostringstream out, err;
+    int status = RunImport(options, out, err);
+    report_ = out.str() + err.str();
+    return status;
+  }
+  int ImportText(std::string_view gedcom) {
+    WriteHostFile(temp_.File("in.ged"), gedcom);
+    return ImportFile(temp_.File("in.ged"), {"--verbose"});
+  }
+  std::string Sheets(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), Database());
+    std::ostringstream out, err;
+    RunSheet(arguments, {out, err, false});
+    return WithoutCarriageReturns(out.str());
+  }
+  IndividualRecord Person(int32_t rin) {
+    IndividualRecord person;
+    ReadIndividual(Prefix(), rin, person);
+    return person;
+  }
+  std::string Text(NameRef ref) { return ReadNameText(Prefix(), ref); }
+  bool Reported(std::string_view text) const {
+    return report_.find(text) != std::string::npos;
+  }
+
+  HeadlessPlatform platform_;
+  TempDirectory temp_;
+  std::string report_;
+};
+
+constexpr std::string_view kJohnSmith =
+    "                       Worksheet for John Henry SMITH Jr.\n"
+    "RIN:  1            Sex: M    Soundex: S530       ID: AB12\n"
+    "Birth: 12 Jan 1900 at Springfield, Clark, Ohio, USA\n"
+    "\n"
+    "Father: ___________________________\n"
+    "\n"
+    "Mother: ___________________________\n"
+    "\n"
+    "Christening: ABT  ___ ____ 1900 at Springfield, ____________, "
+    "____________, ____________\n"
+    "Death: BEF  3 Mar 1970 at Dayton, Montgomery, Ohio, USA\n"
+    "Burial: AFT  ___ ____ 1970 at ____________, ____________, ____________, "
+    "____________\n"
+    "\n"
+    "Spouse: Eve ADAMS marriage date: AFT  ___ ____ 1920 at ____________, "
+    "____________, ____________, ____________\n"
+    "\n"
+    "Spouse: Mary JONES marriage date: 3 Jun 1925 at Dayton, Montgomery, "
+    "Ohio, USA\n"
+    "  Child: (F) Ann SMITH 2 Feb 1927 Dayton, Montgomery, Ohio, USA\n"
+    "    husband: Carl BROWN marriage date: ___ ____ _____ at ____________, "
+    "____________, ____________, ____________\n"
+    "        grandchild: (M) Paul BROWN  ___ ____ 1700/ 1701 at "
+    "____________, ____________, ____________, ____________\n"
+    "  Child: (M) Tom SMITH ___ ____ _____ ____________, ____________, "
+    "____________, ____________\n"
+    "    No marriage\n"
+    "  Child: (F) Baby SMITH ___ ____ _____ ____________, ____________, "
+    "____________, ____________\n"
+    "    No marriage\n"
+    "\n"
+    "NOTES:\n"
+    "Born at home\n"
+    "Baptised 1901\n"
+    "Served in the army\n"
+    "Moved to Dayton 1925\n"
+    "Marriage date: BET 1920 AND 1922 (with Eve Adams)\n";
+
+// Marriages in FAMS order (not file order), children in CHIL order, the
+// NOTE record and the inline note with CONC and CONT, the range kept in
+// the notes.
+TEST_F(GedcomImportTest, WorksheetShowsTheFamilyAsTheGedcomHasIt) {
+  ASSERT_EQ(ImportFile(Fixture("family.ged")), 0) << report_;
+  EXPECT_EQ(Sheets({"1"}), kJohnSmith);
+}
+
+TEST_F(GedcomImportTest, EventsIdsAndTitlesGoToTheirFields) {
+  ASSERT_EQ(ImportFile(Fixture("family.ged")), 0) << report_;
+  IndividualRecord john = Person(1);
+  EXPECT_EQ(Text(john.title), "Jr.");
+  EXPECT_EQ(std::string(john.id.begin(), john.id.begin() + 4), "AB12");
+  EXPECT_EQ(john.id[4], 0);
+  EXPECT_EQ(Text(john.christeningPlace1), "Springfield");  // from BAPM
+  EXPECT_EQ(Person(4).christeningDate, (PafDate{0x78, 0x92, 0x86, 0}));
+  EXPECT_EQ(Person(8).deathDate, (PafDate{0x00, 0x09, 0x82, 0}));  // STILLBORN
+  EXPECT_EQ(Person(6).birthDate, (PafDate{0x6A, 0x40, 0x02, 1}));  // 1700/01
+  IndividualRecord tom = Person(4);
+  EXPECT_EQ(std::string(tom.id.begin(), tom.id.begin() + 3),
+            std::string("I4\0", 3));  // the identifier, without a REFN
+}
+
+struct CharsetCase {
+  const char* file;
+  const char* set;
+};
+
+class GedcomImportCharsetTest
+    : public GedcomImportTest,
+      public ::testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(GedcomImportCharsetTest, EveryCharacterSetGivesTheSameBytes) {
+  ASSERT_EQ(ImportFile(Fixture(GetParam().file)), 0) << report_;
+  EXPECT_TRUE(Reported(std::string("read as ") + GetParam().set)) << report_;
+  IndividualRecord zoe = Person(1);
+  EXPECT_EQ(Text(zoe.given1), "Zo\x89");
+  EXPECT_EQ(Text(zoe.given2), "Fran\x87oise");
+  EXPECT_EQ(Text(zoe.surname), "M\x81ller");
+  EXPECT_EQ(Text(zoe.birthPlace1), "K\x94ln");
+  EXPECT_EQ(Text(zoe.birthPlace2), "Nordrhein-Westfa");
+  EXPECT_EQ(zoe.birthDate, (PafDate{0x76, 0xC0, 0x96, 0}));
+  EXPECT_EQ(zoe.sex, 'F');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GedcomImportCharsetTest,
+    ::testing::Values(CharsetCase{"ansel.ged", "ANSEL"},
+                      CharsetCase{"utf8.ged", "UTF-8"},
+                      CharsetCase{"utf8_bom.ged", "UTF-8"},
+                      CharsetCase{"utf16le.ged", "UTF-16LE"},
+                      CharsetCase{"utf16be.ged", "UTF-16BE"},
+                      CharsetCase{"ibmpc.ged", "IBMPC"},
+                      CharsetCase{"cp850.ged", "CP850"},
+                      CharsetCase{"ansi.ged", "ANSI"}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST_F(GedcomImportTest, AsciiFileKeepsItsLetters) {
+  ASSERT_EQ(ImportFile(Fixture("ascii.ged")), 0) << report_;
+  EXPECT_EQ(Text(Person(1).surname), "Mueller");
+  EXPECT_EQ(Text(Person(1).birthPlace1), "Koeln");
+}
+
+TEST_F(GedcomImportTest, AnselLettersAndExtensionsAreRead) {
+  ASSERT_EQ(ImportFile(Fixture("ansel_special.ged"), {"--verbose"}), 0);
+  IndividualRecord person = Person(1);
+  EXPECT_EQ(Text(person.given1), "Lukasz");
+  EXPECT_EQ(Text(person.surname), "Stra\xE1" "e");
+  EXPECT_EQ(Text(person.birthPlace1), "Gro\xE1" "en");
+  EXPECT_EQ(Text(person.birthPlace2), "Sz\x94\x94l");
+  EXPECT_EQ(Text(person.birthPlace3), "\x81x");
+  EXPECT_EQ(Text(person.birthPlace4), "EUR?");
+  EXPECT_TRUE(Reported("line 4: given name \"\xC5\x81ukasz\" stored as "
+                       "\"Lukasz\""))
+      << report_;
+  EXPECT_TRUE(Reported("line 6: bytes that are not valid ANSEL")) << report_;
+  EXPECT_TRUE(Reported("line 7: bytes that are not valid ANSEL")) << report_;
+}
+
+TEST_F(GedcomImportTest, MalformedFileImportsWhatItCanAndSaysWhere) {
+  ASSERT_EQ(ImportFile(Fixture("malformed.ged")), 0) << report_;
+  for (const char* line :
+       {"line 5: level 3 follows level 1", "line 8: the line does not start",
+        "line 9: FAMS points to @F9@", "line 10: INDI record without an",
+        "line 12: the line is longer than 255", "line 13: control characters",
+        "line 16: WIFE points to @I77@", "line 18: NOTE points to @N5@",
+        "line 19: identifier @I1@ used again",
+        "line 24: the record identifier is not closed",
+        "line 25: bytes that are not valid UTF-8",
+        "line 26: no tag after the level",
+        "the file ends without its \"0 TRLR\""}) {
+    EXPECT_TRUE(Reported(line)) << line << "\n" << report_;
+  }
+  EXPECT_FALSE(Reported("line 6:")) << report_;  // under the left-out line
+  EXPECT_TRUE(Reported("3 individuals, 1 marriages")) << report_;
+  std::string second = Sheets({"3"});
+  EXPECT_NE(second.find("Worksheet for Second PERSON"), std::string::npos);
+  EXPECT_NE(second.find("Birth date: (about the war)\n"), std::string::npos);
+  EXPECT_NE(second.find("Birth place: Mill, Hamlet, Parish, County, Kingdom "
+                        "of Somewhere\n"),
+            std::string::npos)
+      << second;
+}
+
+TEST_F(GedcomImportTest, LongTextsAreCutAndKeptWholeInTheNotes) {
+  ASSERT_EQ(ImportText("0 HEAD\n1 CHAR UTF-8\n0 @P1@ INDI\n"
+                       "1 NAME Maximilian Alexander Johann Georg "
+                       "/Hohenzollern-Sigmaringen/\n1 BIRT\n"
+                       "2 PLAC Farm, Mill, Parish, County, State, Land\n"
+                       "0 TRLR\n"),
+            0);
+  IndividualRecord person = Person(1);
+  EXPECT_EQ(Text(person.given3), "Johann Georg");
+  EXPECT_EQ(Text(person.surname), "Hohenzollern-Sig");
+  EXPECT_EQ(Text(person.birthPlace1), "Farm, Mill, Pari");
+  EXPECT_EQ(Text(person.birthPlace2), "County");
+  EXPECT_TRUE(Reported("surname \"Hohenzollern-Sigmaringen\" cut to "
+                       "\"Hohenzollern-Sig\""));
+  EXPECT_TRUE(Reported("has 6 parts"));
+  std::string sheet = Sheets({"1", "--notes"});
+  EXPECT_NE(sheet.find("NOTES:\nName: Maximilian Alexander Johann Georg "
+                       "Hohenzollern-Sigmaringen\nBirth place: Farm, Mill, "
+                       "Parish, County, State, Land\n"),
+            std::string::npos)
+      << sheet;
+}
+
+TEST_F(GedcomImportTest, RinLinesNumberTheIndividualsWhenEveryOneHasOne) {
+  ASSERT_EQ(ImportText("0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 RIN 3\n"
+                       "0 @B@ INDI\n1 NAME Bob /B/\n1 RIN 1\n0 TRLR\n"),
+            0);
+  EXPECT_TRUE(Reported("RINs from the file"));
+  EXPECT_EQ(Text(Person(3).given1), "Ann");
+  EXPECT_EQ(Text(Person(1).given1), "Bob");
+  EXPECT_EQ(Person(2).sex, 'D');  // the number between them
+  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 3);
+}
+
+TEST_F(GedcomImportTest, RinLinesSharedOrMissingLeaveTheFileOrder) {
+  ASSERT_EQ(ImportText("0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 RIN 7\n"
+                       "0 @B@ INDI\n1 NAME Bob /B/\n1 RIN 7\n0 TRLR\n"),
+            0);
+  EXPECT_TRUE(Reported("individuals numbered in file order"));
+  EXPECT_EQ(Text(Person(1).given1), "Ann");
+  EXPECT_EQ(Text(Person(2).given1), "Bob");
+}
+
+TEST_F(GedcomImportTest, ChildOfTwoFamiliesKeepsItsBirthFamily) {
+  ASSERT_EQ(ImportText("0 HEAD\n0 @C@ INDI\n1 NAME Cy /C/\n"
+                       "1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n"
+                       "0 @F1@ FAM\n1 CHIL @C@\n0 @F2@ FAM\n1 CHIL @C@\n"
+                       "0 TRLR\n"),
+            0);
+  EXPECT_EQ(Person(1).parentsMarriage, 2);
+  EXPECT_TRUE(Reported("@C@ is a child of @F1@ too; the database holds one "
+                       "parents' family, @F2@"))
+      << report_;
+}
+
+TEST_F(GedcomImportTest, FamilyRoleGivesAMissingSexAndConflictsAreReported) {
+  ASSERT_EQ(ImportText("0 HEAD\n0 @H@ INDI\n1 NAME Hal /H/\n"
+                       "0 @W@ INDI\n1 NAME Wyn /W/\n1 SEX M\n"
+                       "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Person(1).sex, 'M');
+  EXPECT_EQ(Person(1).firstMarriage, 1);
+  EXPECT_EQ(Person(2).firstMarriage, 0);
+  EXPECT_TRUE(Reported("@W@ is WIFE of a family but of sex M")) << report_;
+}
+
+TEST_F(GedcomImportTest, FamilyNotesGoToBothSpouses) {
+  ASSERT_EQ(ImportText("0 HEAD\n0 @H@ INDI\n1 NAME Hal /H/\n1 SEX M\n"
+                       "0 @W@ INDI\n1 NAME Wyn /W/\n1 SEX F\n"
+                       "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n"
+                       "1 MARR\n2 NOTE In secret\n1 NOTE Two farms\n"
+                       "0 TRLR\n"),
+            0);
+  EXPECT_NE(Sheets({"1"}).find("NOTES:\nMarriage (with Wyn W): In secret\n"
+                               "Marriage (with Wyn W): Two farms\n"),
+            std::string::npos)
+      << Sheets({"1"});
+  EXPECT_NE(Sheets({"2"}).find("NOTES:\nMarriage (with Hal H): In secret\n"),
+            std::string::npos);
+}
+
+// Two people more than the database holds, each with a surname of their
+// own, and one long note: the individuals, names and note records beyond
+// the limits are left out and counted.
+TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
+  std::string gedcom = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 32769; ++i) {
+    std::string n = std::to_string(i);
+    gedcom += "0 @I" + n + "@ INDI\n1 NAME A /S" + n + "/\n1 NOTE n" + n +
+              "\n";
+    if (i == 1) gedcom += "2 CONC " + std::string(600, 'x') + "\n";
+  }
+  gedcom += "0 TRLR\n";
+  ASSERT_EQ(ImportText(gedcom), 0);
+  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 32767);
+  EXPECT_TRUE(Reported("individual @I32768@ left out: the database holds "
+                       "32767"));
+  EXPECT_TRUE(Reported("no room for another name or place"));
+  EXPECT_TRUE(Reported("notes of @I32767@ left out"));
+  EXPECT_TRUE(Reported("records beyond what the database holds: 5"))
+      << report_.substr(report_.size() - 400);
+  EXPECT_EQ(Text(Person(1).surname), "S1");
+  EXPECT_EQ(Person(32767).surname, 0);  // "A" and S1-S32765 fill the tree
+}
+
+}  // namespace

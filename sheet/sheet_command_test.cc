@@ -1,0 +1,176 @@
+#include "sheet/sheet_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+#include "tools/database_builder.h"
+
+namespace {
+
+// RIN 1 Hans Müller with a note, RIN 2 deleted, RIN 3 Eva Weber.
+DatabaseSpec SmallDatabase() {
+  DatabaseSpec spec;
+  IndividualSpec hans;
+  hans.surname = "M\x81ller";
+  hans.given1 = "Hans";
+  hans.notes = "Miller by trade";
+  spec.individuals.push_back(hans);
+  IndividualSpec deleted;
+  deleted.sex = 'D';
+  spec.individuals.push_back(deleted);
+  IndividualSpec eva;
+  eva.surname = "Weber";
+  eva.given1 = "Eva";
+  eva.sex = 'F';
+  spec.individuals.push_back(eva);
+  return spec;
+}
+
+class SheetCommandTest : public ::testing::Test {
+ protected:
+  SheetCommandTest() { Build(SmallDatabase()); }
+
+  void Build(const DatabaseSpec& spec) {
+    std::string error;
+    ASSERT_TRUE(BuildDatabase(spec, Database(), error)) << error;
+  }
+  std::string Database() const { return temp_.File("database"); }
+  int Run(std::vector<std::string> arguments, bool terminal = false) {
+    std::ostringstream out, err;
+    int status = RunSheet(arguments, {out, err, terminal});
+    out_ = out.str();
+    err_ = err.str();
+    return status;
+  }
+  size_t Count(std::string_view text) const {
+    size_t count = 0;
+    for (size_t at = out_.find(text); at != std::string::npos;
+         at = out_.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  HeadlessPlatform platform_;
+  TempDirectory temp_;
+  std::string out_, err_;
+};
+
+TEST_F(SheetCommandTest, WritesTheFileTargetsBytes) {
+  ASSERT_EQ(Run({Database(), "1"}), 0) << err_;
+  EXPECT_EQ(out_.rfind("                           Worksheet for Hans M\x81LLER"
+                       "\r\nRIN:  1  ",
+                       0),
+            0u)
+      << out_;
+  EXPECT_NE(out_.find("\r\n\r\nNOTES:\r\nMiller by trade\r\n"),
+            std::string::npos);
+  EXPECT_EQ(err_, "");
+}
+
+TEST_F(SheetCommandTest, RinsNotWrittenAreReportedAndTheRestWritten) {
+  EXPECT_EQ(Run({Database(), "2", "4", "3", "1"}), 1);
+  EXPECT_EQ(err_,
+            "linden-sheet: RIN 2 is a deleted record\n"
+            "linden-sheet: RIN 4 is out of range (the database holds RINs 1 "
+            "to 3)\n");
+  EXPECT_EQ(Count("Worksheet for"), 2u);
+  EXPECT_LT(out_.find("Eva WEBER"), out_.find("Hans M"));
+}
+
+TEST_F(SheetCommandTest, AllSkipsDeletedRecords) {
+  EXPECT_EQ(Run({"--all", Database()}), 0) << err_;
+  EXPECT_EQ(Count("Worksheet for"), 2u);
+  EXPECT_EQ(err_, "");
+}
+
+TEST_F(SheetCommandTest, Utf8ForEditorsAndAlwaysForATerminal) {
+  for (bool terminal : {false, true}) {
+    std::vector<std::string> arguments = {Database(), "1"};
+    if (!terminal) arguments.push_back("--utf8");
+    ASSERT_EQ(Run(arguments, terminal), 0);
+    EXPECT_NE(out_.find("Worksheet for Hans M\xC3\xBCLLER\r\n"),
+              std::string::npos)
+        << out_;
+    EXPECT_EQ(out_.find('\x81'), std::string::npos);
+  }
+}
+
+TEST_F(SheetCommandTest, OutputFileIsReplaced) {
+  std::string path = temp_.File("sheets.txt");
+  WriteHostFile(path, "old text that must go");
+  ASSERT_EQ(Run({Database(), "3", "--output", path}), 0) << err_;
+  EXPECT_EQ(out_, "");
+  std::string written = ReadHostFile(path);
+  EXPECT_EQ(written.find("old text"), std::string::npos);
+  EXPECT_NE(written.find("Worksheet for Eva WEBER"), std::string::npos);
+}
+
+TEST_F(SheetCommandTest, NotesFollowTheOptionOverTheConfiguration) {
+  WriteHostFile(Database() + "/LINDEN.CFG",
+                "N\r\n 1 \r\n\\015\\   \\   \\   \\   \r\n 1 \r\n"
+                "\\018\\   \\   \\   \\   \r\n 6 \r\n 6 \r\n 0 \r\n 0 \r\n"
+                " 66 \r\n 80 \r\nN\r\n");
+  ASSERT_EQ(Run({Database(), "1"}), 0);
+  EXPECT_EQ(out_.find("NOTES:"), std::string::npos);
+  ASSERT_EQ(Run({Database(), "1", "--notes"}), 0);
+  EXPECT_NE(out_.find("NOTES:\r\nMiller by trade"), std::string::npos);
+  ASSERT_EQ(Run({Database(), "1", "--no-notes"}), 0);
+  EXPECT_EQ(out_.find("NOTES:"), std::string::npos);
+}
+
+TEST_F(SheetCommandTest, PrinterStreamUsesTheSettingsOfTheConfiguration) {
+  WriteHostFile(Database() + "/LINDEN.CFG",
+                "C\r\n 2 \r\n\\027\\015\\   \\   \\   \r\n 1 \r\n"
+                "\\018\\   \\   \\   \\   \r\n 2 \r\n 6 \r\n 0 \r\n 0 \r\n"
+                " 66 \r\n 80 \r\nY\r\n");
+  ASSERT_EQ(Run({"--printer", Database(), "3"}), 0) << err_;
+  EXPECT_EQ(out_.rfind("\r\n\r\n                            Worksheet for "
+                       "Eva WEBER\r\n",
+                       0),
+            0u)
+      << out_;
+  EXPECT_NE(out_.find("\x1B\x0F" "Birth:"), std::string::npos);
+  EXPECT_EQ(out_.substr(out_.size() - 4), "\x12\x0C\r\n");
+}
+
+TEST_F(SheetCommandTest, ALongDatabasePathStillWorks) {
+  std::string deep = temp_.File(std::string(70, 'd'));
+  std::filesystem::rename(Database(), deep);
+  EXPECT_EQ(Run({deep, "3"}), 0) << err_;
+  EXPECT_NE(out_.find("Worksheet for Eva WEBER"), std::string::npos);
+}
+
+TEST_F(SheetCommandTest, ADirectoryWithoutADatabaseIsRefused) {
+  EXPECT_EQ(Run({temp_.path(), "1"}), 1);
+  EXPECT_NE(err_.find("holds no database (NAME2.DAT is missing)"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(Run({temp_.File("nowhere"), "1"}), 1);
+  EXPECT_NE(err_.find("is not a directory"), std::string::npos) << err_;
+}
+
+TEST_F(SheetCommandTest, AFatalErrorStopsWithItsNumber) {
+  std::filesystem::remove(Database() + "/NOTES2.DAT");
+  EXPECT_EQ(Run({Database(), "3", "1"}), 1);
+  EXPECT_NE(out_.find("Worksheet for Eva WEBER"), std::string::npos);
+  EXPECT_NE(err_.find("linden-sheet: stopped at RIN 1:\n  Error number  53  "
+                      "has occurred.\n"),
+            std::string::npos)
+      << err_;
+}
+
+TEST_F(SheetCommandTest, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_NE(err_.find("usage: linden-sheet"), std::string::npos);
+  EXPECT_EQ(Run({Database(), "one"}), 2);
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out_.find("usage: linden-sheet"), std::string::npos);
+}
+
+}  // namespace

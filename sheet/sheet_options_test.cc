@@ -1,0 +1,77 @@
+#include "sheet/sheet_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(SheetOptionsTest, ReadsEveryOption) {
+  SheetOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSheetOptions({"--printer", "db", "3", "--output", "x.txt",
+                                 "5-7", "--no-notes", "--utf8", "2"},
+                                options, error))
+      << error;
+  EXPECT_EQ(options.directory, "db");
+  EXPECT_EQ(options.rins, (std::vector<int32_t>{3, 5, 6, 7, 2}));
+  EXPECT_EQ(options.outputPath, "x.txt");
+  EXPECT_TRUE(options.printer);
+  EXPECT_TRUE(options.utf8);
+  EXPECT_EQ(options.notes, NotesChoice::kOff);
+  EXPECT_FALSE(options.all);
+}
+
+TEST(SheetOptionsTest, AllTakesNoRinsAndNotesDefaultToTheConfiguration) {
+  SheetOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSheetOptions({"--all", "db"}, options, error)) << error;
+  EXPECT_TRUE(options.all);
+  EXPECT_TRUE(options.rins.empty());
+  EXPECT_EQ(options.notes, NotesChoice::kFromConfig);
+  EXPECT_TRUE(options.outputPath.empty());
+}
+
+TEST(SheetOptionsTest, RinsPastTheLastAreKeptToBeReported) {
+  SheetOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSheetOptions({"db", "99999", "32766-99999999"}, options,
+                                error));
+  EXPECT_EQ(options.rins, (std::vector<int32_t>{99999, 32766, 32767, 32768}));
+}
+
+struct BadCase {
+  const char* name;
+  Arguments arguments;
+  const char* error;
+};
+
+class SheetOptionsErrorTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SheetOptionsErrorTest, RefusesWithAMessage) {
+  SheetOptions options;
+  std::string error;
+  EXPECT_FALSE(ParseSheetOptions(GetParam().arguments, options, error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetOptionsErrorTest,
+    ::testing::Values(
+        BadCase{"Nothing", {}, "database directory"},
+        BadCase{"NoRins", {"db"}, "give the RINs"},
+        BadCase{"RinsAndAll", {"--all", "db", "1"}, "not both"},
+        BadCase{"NotANumber", {"db", "ten"}, "\"ten\" is no RIN"},
+        BadCase{"NegativeNumber", {"db", "-3"}, "unknown option -3"},
+        BadCase{"BackwardRange", {"db", "9-3"}, "\"9-3\" is no RIN"},
+        BadCase{"HugeList", {"db", "1-32767", "1"}, "more than 32767"},
+        BadCase{"OutputWithoutFile", {"db", "1", "--output"},
+                "needs a file name"},
+        BadCase{"UnknownOption", {"--colour", "db", "1"},
+                "unknown option --colour"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

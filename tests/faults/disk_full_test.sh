@@ -1,0 +1,41 @@
+#!/bin/sh
+# The output file on a full disk (the host's full device behind PRINT.DAT):
+# the worksheet ends on the fatal error screen with 61, a key ends the run
+# with the terminal restored, and the database files are as they were.
+# Usage: disk_full_test.sh PROGRAM SAMPLE_DATABASE_DIRECTORY
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
+e2e_init "$1"
+sample=$2
+[ -f "$sample/NAME2.DAT" ] || e2e_fail "no sample database in $sample"
+if [ ! -w /dev/full ]; then
+  echo "no /dev/full; skipped"
+  exit 77
+fi
+: >"$WORK/none.conf"
+mkdir "$WORK/db"
+cp "$sample"/*.DAT "$WORK/db/"
+ln -s /dev/full "$WORK/db/PRINT.DAT"
+
+e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$WORK/db"
+e2e_wait_text "What is the location of the output?"
+e2e_keys 3
+e2e_wait_text "Location and name of file:"
+e2e_keys Enter
+e2e_wait_text "Identify Starting Individual"
+e2e_keys 1
+e2e_wait_text "Which RIN?"
+e2e_keys 1 Enter
+e2e_wait_text "Is this the individual? (Y/N)"
+e2e_keys y
+e2e_wait_row 1 "Error number  61  has occurred."
+e2e_wait_row 2 "The program can not recover from this error."
+e2e_wait_text "Hit any key to continue"
+e2e_keys Enter
+e2e_expect_end 0
+for file in "$sample"/*.DAT; do
+  cmp -s "$file" "$WORK/db/$(basename "$file")" ||
+    e2e_fail "$(basename "$file") changed"
+done
+echo "disk full: all passed"

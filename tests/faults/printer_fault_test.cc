@@ -1,0 +1,156 @@
+// A printer that fails in the middle of a worksheet: after time-outs and
+// paper outs, partial takes included, and the user's key for each, the
+// printer has every byte of the worksheet once, in order. The message shows
+// at row 1 over whatever was on the screen, the title screen follows it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/error_handler.h"
+#include "tests/faults/fault_injection.h"
+#include "tests/test_support.h"
+#include "worksheet/output_channel.h"
+#include "worksheet/printer_double.h"
+
+namespace {
+
+const std::string kNotOn =
+    "The printer is not on.  Turn it on and hit any key to continue.";
+const std::string kNoPaper =
+    "The printer is out of paper.  Fill it with paper and hit any key to "
+    "continue.";
+
+struct PrinterCase {
+  const char* name;
+  int atSend;  // sends that succeed first; below 0: counted from the end
+  std::vector<PrinterFailure> failures;  // then these, one per send
+  std::vector<int16_t> jobFailures;      // the job end fails with these
+};
+
+const PrinterCase kPrinterCases[] = {
+    {"TimeOutThenPaperOutInTheMiddle", 12, {{24, 5}, {27, 0}}, {}},
+    {"PartialTakesOneAfterAnother", 20, {{24, 3}, {24, 1}, {27, 2}}, {}},
+    {"FailsAtTheFirstByte", 0, {{27, 0}}, {}},
+    {"FailsOnTheFormFeed", -1, {{24, 0}, {27, 1}}, {}},
+    {"FailsAtTheEndOfTheJob", 0, {}, {24, 27, 24}},
+};
+
+class PrinterFaultTest : public ::testing::TestWithParam<PrinterCase> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+    PrinterDouble healthy;
+    RunPrintingRin1(0);
+    reference = healthy.received;
+    referenceSends = healthy.sends;
+    console.waits.clear();
+  }
+
+  // Printer, proceed, the worksheet of RIN 1, a key for each printer
+  // message, the pause and the end.
+  void RunPrintingRin1(size_t messages) {
+    ResetPrinterLineWidth();
+    console.AddKeys({'2', '0', '1'});
+    console.AddText("1\rY");
+    for (size_t i = 0; i < messages; ++i) console.AddKeys({'k'});
+    console.AddKeys({' ', '0'});
+    std::string failure;
+    ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+
+  void Arm(PrinterDouble& printer, const PrinterCase& c) {
+    const int successes = c.atSend >= 0 ? c.atSend : referenceSends + c.atSend;
+    for (int i = 0; i < successes; ++i) {
+      printer.sendFailures.push_back({0, std::string::npos});
+    }
+    for (const PrinterFailure& failure : c.failures) {
+      printer.sendFailures.push_back(failure);
+    }
+    for (int16_t error : c.jobFailures) printer.jobFailures.push_back(error);
+  }
+
+  HeadlessPlatform platform;
+  SnapshotConsole console;
+  TempDirectory dir;
+  std::string reference;
+  int referenceSends = 0;
+};
+
+TEST_P(PrinterFaultTest, RetriesLoseAndDoubleNoByte) {
+  const PrinterCase& c = GetParam();
+  PrinterDouble printer;
+  Arm(printer, c);
+  RunPrintingRin1(c.failures.size() + c.jobFailures.size());
+  EXPECT_TRUE(printer.sendFailures.empty());
+  EXPECT_EQ(printer.received, reference);
+  EXPECT_EQ(printer.jobs, 1);
+}
+
+TEST_P(PrinterFaultTest, MessageAtTheTopThenTheTitleScreen) {
+  const PrinterCase& c = GetParam();
+  PrinterDouble printer;
+  Arm(printer, c);
+  RunPrintingRin1(c.failures.size() + c.jobFailures.size());
+  std::vector<int16_t> errors;
+  for (const PrinterFailure& failure : c.failures) {
+    errors.push_back(failure.error);
+  }
+  errors.insert(errors.end(), c.jobFailures.begin(), c.jobFailures.end());
+  // The waits: three menus, the RIN and Enter, the question, one per
+  // message, the pause and the menu again.
+  ASSERT_EQ(console.waits.size(), errors.size() + 8);
+  const size_t firstMessage = console.waits.size() - errors.size() - 2;
+  for (size_t i = 0; i < errors.size(); ++i) {
+    const std::string& screen = console.waits[firstMessage + i];
+    // Written over what was there: the rest of the row stays.
+    EXPECT_EQ(DumpRow(screen, 1).rfind(errors[i] == 24 ? kNotOn : kNoPaper, 0),
+              0u)
+        << i << "\n" << screen;
+    if (i == 0) {
+      // Over the summary the worksheet was asked from.
+      EXPECT_EQ(DumpRow(screen, 3).rfind("Surname: ", 0), 0u) << screen;
+    } else {
+      EXPECT_NE(DumpRow(screen, 6).find("* Linden *"), std::string::npos)
+          << screen;
+    }
+  }
+  const std::string& pause = console.waits[console.waits.size() - 2];
+  EXPECT_NE(DumpRow(pause, 6).find("* Linden *"), std::string::npos) << pause;
+  EXPECT_NE(DumpRow(pause, 24).find("Hit <Enter>"), std::string::npos);
+  EXPECT_EQ(DumpRow(pause, 1).find("printer"), std::string::npos) << pause;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterFaultTest, ::testing::ValuesIn(kPrinterCases),
+    [](const ::testing::TestParamInfo<PrinterCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A device fault is no condition the user can put right: the fatal screen,
+// and nothing more is printed.
+TEST(PrinterDeviceFaultTest, DeviceFaultEndsTheRun) {
+  HeadlessPlatform platform;
+  SnapshotConsole console;
+  TempDirectory dir;
+  std::string error;
+  ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+  PrinterDouble printer;
+  for (int i = 0; i < 8; ++i) {
+    printer.sendFailures.push_back({0, std::string::npos});
+  }
+  printer.sendFailures.push_back({kErrorDeviceFault, 4});
+  ResetPrinterLineWidth();
+  console.AddKeys({'2', '0', '1'});
+  console.AddText("1\rYk");
+  std::string failure;
+  ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+  EXPECT_EQ(DumpRow(console.waits.back(), 1),
+            "Error number  25  has occurred.");
+  EXPECT_EQ(printer.sends, 9);
+  EXPECT_EQ(printer.jobs, 0);
+}
+
+}  // namespace
