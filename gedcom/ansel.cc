@@ -62,13 +62,14 @@ std::string AnselToUtf8(std::string_view ansel) {
       continue;
     }
     if (!marks.empty() && IsLineEnd(byte)) {
-      AppendUtf8(out, kUndefined);  // diacritics with no letter to mark
+      AppendUtf8Character(out, kUndefined);  // diacritics with no letter
       marks.clear();
     }
-    AppendUtf8(out, byte >= 0xE0 ? kUndefined : SpacingCharacter(byte));
-    for (char32_t mark : marks) AppendUtf8(out, mark);
+    char32_t c = byte >= 0xE0 ? kUndefined : SpacingCharacter(byte);
+    AppendUtf8Character(out, c);
+    for (char32_t mark : marks) AppendUtf8Character(out, mark);
     marks.clear();
   }
-  if (!marks.empty()) AppendUtf8(out, kUndefined);
+  if (!marks.empty()) AppendUtf8Character(out, kUndefined);
   return out;
 }

@@ -167,7 +167,9 @@ std::string CheckUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   size_t position = 0;
-  while (position < bytes.size()) AppendUtf8(out, NextUtf8(bytes, position));
+  while (position < bytes.size()) {
+    AppendUtf8Character(out, NextUtf8Character(bytes, position));
+  }
   return out;
 }
 
@@ -229,7 +231,7 @@ bool IsValidUtf8(std::string_view bytes) {
   size_t position = 0;
   while (position < bytes.size()) {
     size_t start = position;
-    if (NextUtf8(bytes, position) == 0xFFFD &&
+    if (NextUtf8Character(bytes, position) == 0xFFFD &&
         bytes.substr(start, 3) != kReplacementUtf8) {
       return false;
     }

@@ -219,25 +219,6 @@ void SettleSex(Linking& link, size_t p) {
   }
 }
 
-void CheckLengths(Linking& link, size_t p) {
-  const ImportedPerson& person = link.persons[p];
-  const auto& chain = person.spec.sex == 'M' ? link.husbandOf[p]
-                                             : link.wifeOf[p];
-  if (chain.size() > kWorksheetMarriages) {
-    AddReport(link.report, ReportKind::kLink, person.line,
-              At(person.xref) + " has " + std::to_string(chain.size()) +
-                  " marriages; the worksheet lists 19");
-  }
-}
-
-void CheckFamilySize(Linking& link, size_t f) {
-  if (link.children[f].size() <= kWorksheetChildren) return;
-  AddReport(link.report, ReportKind::kLink, link.families[f].line,
-            "family " + At(link.families[f].xref) + " has " +
-                std::to_string(link.children[f].size()) +
-                " children; the worksheet lists 29");
-}
-
 void ChainRole(const std::vector<int32_t>& role,
                const std::vector<int32_t>& refs,
                std::vector<MarriageRef>& next) {
@@ -331,7 +312,6 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   chains.wifeNext.assign(m, 0);
   for (size_t p = 0; p < n; ++p) {
     SettleSex(link, p);
-    CheckLengths(link, p);
     const auto& walked = persons[p].spec.sex == 'M' ? link.husbandOf[p]
                                                     : link.wifeOf[p];
     if (!walked.empty()) {
@@ -341,7 +321,6 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
     ChainRole(link.wifeOf[p], refs, chains.wifeNext);
   }
   for (size_t f = 0; f < m; ++f) {
-    CheckFamilySize(link, f);
     ShareFamilyNotes(link, f);
     FillFamily(link, f, rins, refs);
   }

@@ -52,8 +52,4 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
                   const std::vector<int32_t>& refs, ImportReport& report,
                   FamilyChains& chains);
 
-// The longest chains the worksheet lists.
-constexpr size_t kWorksheetMarriages = 19;
-constexpr size_t kWorksheetChildren = 29;
-
 #endif  // LINDEN_GEDCOM_GEDCOM_FAMILIES_H_

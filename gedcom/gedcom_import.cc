@@ -90,8 +90,8 @@ std::vector<int32_t> Number(const std::vector<int32_t>& tags,
   }
   if (!usable && any) {
     AddReport(report, ReportKind::kLink, 0,
-              std::string(kind) + " numbered in file order: not every " +
-                  std::string(kind) + " has a RIN line of its own");
+              std::string(kind) + " numbered in file order: some RIN lines "
+                                  "are missing, shared or out of 1-32767");
   }
   return numbers;
 }
@@ -188,6 +188,26 @@ void ApplyChains(const FamilyChains& chains, const std::vector<int32_t>& rins,
   }
 }
 
+// The description of the database, notes placed while they fit.
+DatabaseSpec Describe(std::vector<ImportedPerson>& persons,
+                      std::vector<ImportedFamily>& families,
+                      const std::vector<int32_t>& rins,
+                      ImportReport& report) {
+  DatabaseSpec spec;
+  int32_t noteRecords = 0;
+  for (size_t p = 0; p < persons.size(); ++p) {
+    persons[p].spec.rin = rins[p];
+    PlaceNotes(persons[p], noteRecords, report);
+    spec.individuals.push_back(std::move(persons[p].spec));
+  }
+  FillGaps(rins, spec);
+  for (ImportedFamily& family : families) {
+    spec.marriages.push_back(std::move(family.spec));
+  }
+  FitNameTree(spec, report);
+  return spec;
+}
+
 }  // namespace
 
 bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
@@ -201,30 +221,17 @@ bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
     personTags.push_back(persons.back().rinTag);
   }
   std::vector<ImportedFamily> families;
+  std::vector<int32_t> refs;
   for (const GedcomNode* record : records.families) {
     families.push_back(ConvertFamily(*record, records.notes, report));
+    refs.push_back(static_cast<int32_t>(families.size()));
   }
   std::vector<int32_t> rins =
       Number(personTags, "individuals", report, totals.rinsFromFile);
-  std::vector<int32_t> refs(families.size());
-  for (size_t f = 0; f < refs.size(); ++f) {
-    refs[f] = static_cast<int32_t>(f) + 1;
-  }
   FamilyChains chains;
   LinkFamilies(persons, families, records.personIndex, records.familyIndex,
                rins, refs, report, chains);
-  DatabaseSpec spec;
-  int32_t noteRecords = 0;
-  for (size_t p = 0; p < persons.size(); ++p) {
-    persons[p].spec.rin = rins[p];
-    PlaceNotes(persons[p], noteRecords, report);
-    spec.individuals.push_back(std::move(persons[p].spec));
-  }
-  FillGaps(rins, spec);
-  for (ImportedFamily& family : families) {
-    spec.marriages.push_back(std::move(family.spec));
-  }
-  FitNameTree(spec, report);
+  DatabaseSpec spec = Describe(persons, families, rins, report);
   if (!ComposeDatabase(spec, built, error)) return false;
   ApplyChains(chains, rins, refs, built);
   totals.individuals = built.individualCount;

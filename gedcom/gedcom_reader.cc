@@ -149,11 +149,11 @@ std::string CheckLineText(ReaderState& state, int32_t number,
   bool controls = false, invalid = false;
   size_t characters = 0, position = 0;
   while (position < text.size()) {
-    char32_t c = NextUtf8(text, position);
+    char32_t c = NextUtf8Character(text, position);
     bool control = (c < 0x20 && c != '\t') || c == 0x7F;
     controls = controls || control;
     invalid = invalid || c == 0xFFFD;
-    AppendUtf8(checked, control ? 0xFFFD : c);
+    AppendUtf8Character(checked, control ? 0xFFFD : c);
     ++characters;
   }
   if (controls) Fault(state, number, "control characters replaced by ?");

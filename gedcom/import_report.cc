@@ -55,9 +55,9 @@ std::string PrintableText(std::string_view utf8, size_t limit) {
       out += "...";
       break;
     }
-    char32_t c = NextUtf8(utf8, position);
+    char32_t c = NextUtf8Character(utf8, position);
     bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    AppendUtf8(out, control ? U'?' : c);
+    AppendUtf8Character(out, control ? U'?' : c);
     ++shown;
   }
   return out;

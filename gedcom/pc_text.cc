@@ -147,7 +147,7 @@ bool AppendCluster(std::string& out, char32_t base,
 
 }  // namespace
 
-char32_t NextUtf8(std::string_view text, size_t& position) {
+char32_t NextUtf8Character(std::string_view text, size_t& position) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   uint8_t first = byte(position);
   int length = first < 0x80 ? 1 : first < 0xC2 ? 0 : first < 0xE0 ? 2
@@ -174,7 +174,7 @@ char32_t NextUtf8(std::string_view text, size_t& position) {
   return c;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8Character(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -198,11 +198,11 @@ PcText ToPcText(std::string_view utf8) {
   size_t position = 0;
   std::vector<char32_t> marks;
   while (position < utf8.size()) {
-    char32_t base = NextUtf8(utf8, position);
+    char32_t base = NextUtf8Character(utf8, position);
     marks.clear();
     while (position < utf8.size()) {
       size_t next = position;
-      char32_t c = NextUtf8(utf8, next);
+      char32_t c = NextUtf8Character(utf8, next);
       if (!IsCombiningMark(c)) break;
       marks.push_back(c);
       position = next;

@@ -18,7 +18,7 @@ PcText ToPcText(std::string_view utf8);
 
 // One Unicode character decoded from UTF-8 at `position`, which moves past
 // it; a malformed sequence gives U+FFFD and moves one byte.
-char32_t NextUtf8(std::string_view text, size_t& position);
-void AppendUtf8(std::string& out, char32_t c);
+char32_t NextUtf8Character(std::string_view text, size_t& position);
+void AppendUtf8Character(std::string& out, char32_t c);
 
 #endif  // LINDEN_GEDCOM_PC_TEXT_H_

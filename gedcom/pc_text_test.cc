@@ -49,20 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PcTextUtf8Test, DecodesAndEncodesEveryLength) {
   std::string text;
   for (char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\U0001F600'}) {
-    AppendUtf8(text, c);
+    AppendUtf8Character(text, c);
   }
   size_t position = 0;
-  EXPECT_EQ(NextUtf8(text, position), U'A');
-  EXPECT_EQ(NextUtf8(text, position), U'\u00E9');
-  EXPECT_EQ(NextUtf8(text, position), U'\u20AC');
-  EXPECT_EQ(NextUtf8(text, position), U'\U0001F600');
+  EXPECT_EQ(NextUtf8Character(text, position), U'A');
+  EXPECT_EQ(NextUtf8Character(text, position), U'\u00E9');
+  EXPECT_EQ(NextUtf8Character(text, position), U'\u20AC');
+  EXPECT_EQ(NextUtf8Character(text, position), U'\U0001F600');
   EXPECT_EQ(position, text.size());
 }
 
 TEST(PcTextUtf8Test, RefusesOverlongAndSurrogateForms) {
   for (std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xE2\x82"}) {
     size_t position = 0;
-    EXPECT_EQ(NextUtf8(bad, position), 0xFFFDu) << bad;
+    EXPECT_EQ(NextUtf8Character(bad, position), 0xFFFDu) << bad;
     EXPECT_EQ(position, 1u);
   }
 }

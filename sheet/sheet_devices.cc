@@ -19,7 +19,7 @@ SilentConsole::~SilentConsole() { InstallConsoleDevice(previous_); }
 void SilentConsole::Present(const ScreenModel&) {}
 
 KeyCode SilentConsole::ReadKey(const ScreenModel&) {
-  lastScreen = ScreenText();
+  lastScreen = SheetScreenText();
   if (++waits > kMostWaits) throw SheetStopped{1, lastScreen};
   return kKeyEnter;
 }
@@ -68,7 +68,7 @@ std::string SheetBytesToUtf8(std::string_view bytes) {
   return text;
 }
 
-std::string ScreenText() {
+std::string SheetScreenText() {
   std::string text;
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string line = ScreenRowText(row);

@@ -58,6 +58,6 @@ class CollectingPrinter : public PrinterDevice {
 std::string SheetBytesToUtf8(std::string_view bytes);
 
 // The screen model's rows that hold text, as UTF-8 lines.
-std::string ScreenText();
+std::string SheetScreenText();
 
 #endif  // LINDEN_SHEET_SHEET_DEVICES_H_

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/records.h"
 #include "platform/file_system.h"
 #include "shell/database_location.h"
 #include "shell/error_handler.h"
@@ -22,6 +23,10 @@ constexpr std::string_view kDefaultOutputFile = "PRINT.DAT";
 constexpr std::string_view kPathTooLong =
     " makes a path longer than 60 characters.  Hit any key to continue.";
 static_assert(kPathFieldLength == 60, "the message above names the length");
+constexpr std::string_view kDatabaseFile =
+    " is a file of the database.  Hit any key to continue.";
+constexpr std::string_view kDatabaseFileNames[] = {
+    kIndividualFileName, kMarriageFileName, kNameFileName, kNotesFileName};
 
 enum OutputItem {
   kItemScreen = 1,
@@ -62,18 +67,36 @@ KeyCode AskAboutAnswer(const std::string& answer, std::string_view text) {
   return key;
 }
 
+// True when the last component of the path is the name of a database
+// file, in any directory: worksheets must never be written into one.
+bool NamesDatabaseFile(const std::string& path) {
+  const size_t separator = path.find_last_of("\\/:");
+  const std::string name = UpperCase(
+      separator == std::string::npos ? path : path.substr(separator + 1));
+  for (std::string_view file : kDatabaseFileNames) {
+    if (name == file) return true;
+  }
+  return false;
+}
+
 // One pass of the dialog; false when the user should be asked again.
 bool ChooseOutputFile(ShellState& state) {
   MoveCursor(kDialogRow, kDialogColumn);
   SetNormalColours();
   std::string answer = ReadLine("Location and name of file: ");
   BlankDialogRow();
+  // The name is used without its trailing blanks, so it is checked so.
+  while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   if (answer.empty()) answer = std::string(kDefaultOutputFile);
   const std::string path = state.databaseDir + answer;
   // The run keeps the file name in a field of fixed length; a longer one
   // would name another file.
   if (path.size() > kPathFieldLength) {
     AskAboutAnswer(answer, kPathTooLong);
+    return false;
+  }
+  if (NamesDatabaseFile(path)) {
+    AskAboutAnswer(answer, kDatabaseFile);
     return false;
   }
   if (FileExists(path)) {

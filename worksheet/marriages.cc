@@ -24,6 +24,14 @@ struct FamilyWalk {
   std::string databaseDir;
   IndividualRecord& individual;
   MarriageRecord& marriage;
+  // What the worksheet has listed so far. A chain that reaches a record
+  // listed before (damaged links shared between chains) ends there, so
+  // that the worksheet stays as long as the database is large. Child
+  // marriages and grandchildren are kept by the child's role (0 husband,
+  // 1 wife): a marriage of two of the children is listed under both.
+  std::unordered_set<int32_t> children{};
+  std::unordered_set<int32_t> childMarriages[2]{};
+  std::unordered_set<int32_t> grandchildren[2]{};
 };
 
 // One marriage of the worksheet's individual, as read on the walk.
@@ -103,10 +111,13 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
   return slots;
 }
 
-// The RINs of a sibling chain in chain order, each read once on the way.
-std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin) {
+int Role(const ChildSlot& child) { return child.sex == 'M' ? 0 : 1; }
+
+// The RINs of a sibling chain in chain order, each read once on the way;
+// the chain ends at a RIN already in `visited`.
+std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
+                                       std::unordered_set<int32_t>& visited) {
   std::vector<ChildSlot> children;
-  std::unordered_set<int32_t> visited;
   int32_t rin = firstRin;
   while (RinInRange(walk, rin) && visited.insert(rin).second) {
     ReadIndividual(walk.databaseDir, rin, walk.individual);
@@ -137,8 +148,9 @@ void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
   CheckPage(walk.output);
 }
 
-void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
-  std::vector<ChildSlot> grandchildren = CollectChildren(walk, firstRin);
+void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin, int role) {
+  std::vector<ChildSlot> grandchildren =
+      CollectChildren(walk, firstRin, walk.grandchildren[role]);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     const IndividualRecord& grandchild = walk.individual;
@@ -167,7 +179,7 @@ int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
                      SpouseName(walk, spouse) + " marriage date:" + date;
   PutEntry(walk, head, " at " + place, "     at " + place);
   CheckPage(walk.output);
-  WriteGrandchildren(walk, firstChild);
+  WriteGrandchildren(walk, firstChild, Role(child));
   return next;
 }
 
@@ -177,7 +189,7 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
     CheckPage(walk.output);
     return;
   }
-  std::unordered_set<int32_t> visited;
+  std::unordered_set<int32_t>& visited = walk.childMarriages[Role(child)];
   int32_t ref = child.marriage;
   while (MarriageInRange(walk, ref) && visited.insert(ref).second) {
     ref = WriteChildMarriage(walk, child, static_cast<MarriageRef>(ref));
@@ -198,7 +210,8 @@ void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
 // The children in the reverse of their chain order, each with its
 // marriages.
 void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
-  std::vector<ChildSlot> children = CollectChildren(walk, firstChild);
+  std::vector<ChildSlot> children =
+      CollectChildren(walk, firstChild, walk.children);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     WriteChildEntry(walk, it->sex);

@@ -22,12 +22,12 @@ using Damage = std::function<void(BuiltDatabase&)>;
 struct DamageCase {
   const char* name;
   Damage damage;
-  int32_t rin = 1;         // the RIN whose worksheet is asked for
-  bool inRange = true;     // whether the header count admits it
+  int32_t rin = 1;      // the RIN whose worksheet is asked for
+  bool inRange = true;  // whether the header count admits it
+  const char* description = "hostile_family.txt";
 };
 
-void SetNextNote(std::array<uint8_t, kNoteRecordSize>& record,
-                 uint16_t next) {
+void SetNextNote(std::array<uint8_t, kNoteRecordSize>& record, uint16_t next) {
   record[0] = static_cast<uint8_t>(next & 0xFF);
   record[1] = static_cast<uint8_t>(next >> 8);
 }
@@ -60,6 +60,11 @@ void LinkPastTheEnds(BuiltDatabase& b) {
   b.marriages[4].firstChild = 65535;
 }
 
+// LF, FF, CR, ESC, CSI, BEL and NUL among the text of a note record.
+constexpr char kRawNoteBytes[] =
+    "A\nB\fC\rD\x1b[2J\x9b"
+    "E\a\0\0\x01F";
+
 void PutNoteText(BuiltDatabase& b, std::string_view text) {
   auto& record = b.notes[b.individuals[1].notes];
   std::fill(record.begin() + 2, record.end(), 0);
@@ -73,7 +78,8 @@ const DamageCase kDamageCases[] = {
        b.marriages[3].husbandNextMarriage = 2;
        b.marriages[2].wifeNextMarriage = 2;
      }},
-    {"ChildChainCycles", [](BuiltDatabase& b) { b.individuals[9].nextSibling = 7; }},
+    {"ChildChainCycles",
+     [](BuiltDatabase& b) { b.individuals[9].nextSibling = 7; }},
     {"GrandchildChainCycles",
      [](BuiltDatabase& b) { b.individuals[13].nextSibling = 12; }},
     {"ChildsMarriageChainCycles",
@@ -115,13 +121,14 @@ const DamageCase kDamageCases[] = {
        b.nameFileBytes = kNameEntrySize + 7;
        b.marriageFileBytes = 2 * kMarriageRecordSize + 5;
      }},
+    {"DescribedDamage", {}, 1, true, "damaged_family.txt"},
+    {"DescribedDamageBeyondTheCutFile", {}, 12, true, "damaged_family.txt"},
     {"ControlBytesAsSexAndInNotes",
      [](BuiltDatabase& b) {
        b.individuals[1].sex = 0x1B;
        b.individuals[8].sex = 0x07;
        b.individuals[12].sex = 0x0A;
-       PutNoteText(b, std::string("A\x0a" "B\x0c" "C\x0d" "D\x1b[2J\x9b" "E"
-                                  "\x07\x00\x00\x01" "F", 16));
+       PutNoteText(b, std::string(kRawNoteBytes, sizeof kRawNoteBytes - 1));
      }},
 };
 
@@ -130,10 +137,12 @@ class DamagedDatabaseTest : public ::testing::TestWithParam<DamageCase> {
   void SetUp() override {
     ResetPrinterLineWidth();
     std::string error;
-    ASSERT_TRUE(BuildHostileFamily(dir.path(), GetParam().damage, error))
+    ASSERT_TRUE(BuildDescribedDatabase(GetParam().description, dir.path(),
+                                       GetParam().damage, error))
         << error;
     WriteHostFile(dir.File("INPUT.RIN"),
-                  "1, 7 ,15\r\n99999 0 -3,,12\r\n13\x1a" "2 3 4");
+                  "1, 7 ,15\r\n99999 0 -3,,12\r\n13\x1a"
+                  "2 3 4");
     before = DirectoryChecksums(dir.path());
   }
 
@@ -214,8 +223,8 @@ TEST_P(DamagedDatabaseTest, SearchAndBatchRunOverTheDamage) {
   ScreenShowing("Name not found in NAME2.DAT.  Hit <Enter>");
   // One printed worksheet for the RIN, one for each batch RIN in 1-15.
   size_t printed = 0;
-  for (size_t at = 0; (at = printer.received.find("Worksheet for ", at)) !=
-                      std::string::npos;
+  for (size_t at = 0;
+       (at = printer.received.find("Worksheet for ", at)) != std::string::npos;
        ++at) {
     ++printed;
   }
@@ -228,10 +237,10 @@ TEST_P(DamagedDatabaseTest, SearchAndBatchRunOverTheDamage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedDatabaseTest, ::testing::ValuesIn(kDamageCases),
-    [](const ::testing::TestParamInfo<DamageCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabaseTest,
+                         ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -38,7 +39,7 @@ class DatabaseUntouchedTest : public ::testing::Test {
     console.AddKeys({'1', '2', '2', '7', kKeyEnter, kKeyEnter, '4', '3',
                      kKeyEnter, 'P', 'S', '0'});
     console.AddText("11\rY ");
-    console.AddText("3\r ");  // the batch file
+    console.AddText("3\r ");      // the batch file
     console.AddKeys({'4', '3'});  // a file, then the same file replaced
     console.AddText("PRINT.DAT\r17\rY ");
     console.AddKeys({'4', '3'});
@@ -89,6 +90,41 @@ TEST_F(DatabaseUntouchedTest, DatabaseFilesAreOnlyEverOpenedForReading) {
     EXPECT_EQ(BaseNameOf(path), "PRINT.DAT");
   }
   EXPECT_EQ(files.deletes.size(), 1u);
+}
+
+// Worksheets never go into a database file, whatever the answer for the
+// output file names and whether or not the user agrees to overwrite it.
+TEST_F(DatabaseUntouchedTest, OutputFileThatNamesADatabaseFileIsRefused) {
+  std::filesystem::create_directories(dir.File("SUB"));
+  // Trailing blanks are dropped when the name is used.
+  for (std::string answer : {"NAME2.DAT", "indiv2.dat", "MARR2.DAT   ",
+                             "NOTES2.DAT ", "SUB\\..\\Marr2.Dat"}) {
+    SCOPED_TRACE("answer '" + answer + "'");
+    std::string error;
+    ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+    std::filesystem::remove(dir.File("PRINT.DAT"));
+    SnapshotConsole keys;
+    FaultyFileSystem files;
+    keys.AddKeys({'3'});
+    keys.AddText(answer + "\rY");  // Y: overwrite, or any key
+    keys.AddText("PRINT.DAT\r11\rY 0");
+    std::string failure;
+    EXPECT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+    EXPECT_NE(FirstScreenShowing(keys.waits, " is a file of the database."),
+              "");
+    for (const OpenCall& open : files.opens) {
+      if (kDatabaseFiles.count(BaseNameOf(open.path)) == 0) continue;
+      EXPECT_EQ(open.mode, FileMode::kRead) << open.path;
+    }
+    for (const std::string& path : files.deletes) {
+      EXPECT_EQ(kDatabaseFiles.count(BaseNameOf(path)), 0u) << path;
+    }
+    std::map<std::string, uint64_t> after = DirectoryChecksums(dir.path());
+    after.erase("PRINT.DAT");
+    EXPECT_EQ(after, before);
+    EXPECT_NE(ReadHostFile(dir.File("PRINT.DAT")).find("RIN:  1 "),
+              std::string::npos);
+  }
 }
 
 }  // namespace

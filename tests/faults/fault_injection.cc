@@ -64,8 +64,7 @@ int16_t FaultyFileSystem::OpenFile(std::string_view path, FileMode mode,
 }
 
 int16_t FaultyFileSystem::ReadAt(FileHandle file, int64_t offset,
-                                 uint8_t* buffer, int32_t size,
-                                 int32_t& got) {
+                                 uint8_t* buffer, int32_t size, int32_t& got) {
   return inner_->ReadAt(file, offset, buffer, size, got);
 }
 
@@ -133,11 +132,12 @@ bool RunProgramToEnd(std::string_view argument, std::string& failure) {
   return false;
 }
 
-bool BuildHostileFamily(const std::string& dir,
-                        const std::function<void(BuiltDatabase&)>& damage,
-                        std::string& error) {
+bool BuildDescribedDatabase(const std::string& descriptionFile,
+                            const std::string& dir,
+                            const std::function<void(BuiltDatabase&)>& damage,
+                            std::string& error) {
   const std::string text =
-      ReadHostFile(LINDEN_FAULTS_TESTDATA "/hostile_family.txt");
+      ReadHostFile(std::string(LINDEN_FAULTS_TESTDATA "/") + descriptionFile);
   DatabaseDescription description;
   BuiltDatabase built;
   if (!ParseDescription(text, description, error) ||
@@ -146,6 +146,12 @@ bool BuildHostileFamily(const std::string& dir,
   }
   if (damage) damage(built);
   return WriteDatabase(built, dir, error);
+}
+
+bool BuildHostileFamily(const std::string& dir,
+                        const std::function<void(BuiltDatabase&)>& damage,
+                        std::string& error) {
+  return BuildDescribedDatabase("hostile_family.txt", dir, damage, error);
 }
 
 std::map<std::string, uint64_t> DirectoryChecksums(const std::string& dir) {

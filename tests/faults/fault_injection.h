@@ -37,16 +37,16 @@ class FaultyFileSystem : public FileSystem {
   // directory fail with 70. Empty: none.
   std::string readOnlyDirectory;
 
-  std::vector<OpenCall> opens;        // every open asked for, in order
-  std::vector<std::string> deletes;   // every delete asked for
-  int64_t bytesWritten = 0;           // bytes the disk took
+  std::vector<OpenCall> opens;       // every open asked for, in order
+  std::vector<std::string> deletes;  // every delete asked for
+  int64_t bytesWritten = 0;          // bytes the disk took
 
   bool DirectoryExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
   int16_t OpenFile(std::string_view path, FileMode mode,
                    FileHandle& file) override;
-  int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer,
-                 int32_t size, int32_t& got) override;
+  int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer, int32_t size,
+                 int32_t& got) override;
   int16_t WriteBytes(FileHandle file, std::string_view bytes,
                      int64_t& written) override;
   int16_t FileLength(FileHandle file, int64_t& length) override;
@@ -80,8 +80,14 @@ std::string FirstScreenShowing(const std::vector<std::string>& screens,
 // the screen the program waited on, when the script ran out of keys first.
 bool RunProgramToEnd(std::string_view argument, std::string& failure);
 
-// Writes the family of testdata/hostile_family.txt into the host directory
-// after `damage` has changed its records; false with a message on failure.
+// Writes the database that testdata/`descriptionFile` describes into the host
+// directory, after `damage` has changed its records; false with a message
+// on failure.
+bool BuildDescribedDatabase(const std::string& descriptionFile,
+                            const std::string& dir,
+                            const std::function<void(BuiltDatabase&)>& damage,
+                            std::string& error);
+// The same for testdata/hostile_family.txt.
 bool BuildHostileFamily(const std::string& dir,
                         const std::function<void(BuiltDatabase&)>& damage,
                         std::string& error);

@@ -108,7 +108,8 @@ TEST_P(PrinterFaultTest, MessageAtTheTopThenTheTitleScreen) {
     // Written over what was there: the rest of the row stays.
     EXPECT_EQ(DumpRow(screen, 1).rfind(errors[i] == 24 ? kNotOn : kNoPaper, 0),
               0u)
-        << i << "\n" << screen;
+        << i << "\n"
+        << screen;
     if (i == 0) {
       // Over the summary the worksheet was asked from.
       EXPECT_EQ(DumpRow(screen, 3).rfind("Surname: ", 0), 0u) << screen;
@@ -123,11 +124,11 @@ TEST_P(PrinterFaultTest, MessageAtTheTopThenTheTitleScreen) {
   EXPECT_EQ(DumpRow(pause, 1).find("printer"), std::string::npos) << pause;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrinterFaultTest, ::testing::ValuesIn(kPrinterCases),
-    [](const ::testing::TestParamInfo<PrinterCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, PrinterFaultTest,
+                         ::testing::ValuesIn(kPrinterCases),
+                         [](const ::testing::TestParamInfo<PrinterCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A device fault is no condition the user can put right: the fatal screen,
 // and nothing more is printed.
