@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -76,6 +77,31 @@ std::string FindFoldedEntry(const std::string& directory,
   return best;
 }
 
+// Case-insensitive matches found before, by directory and DOS name. An
+// entry is used only while the host name it gives still exists, and only
+// after the exact name was looked for, so a listing is read once for all
+// the opens of one database file instead of once per open.
+std::string FindFoldedEntryAgain(const std::string& directory,
+                                 std::string_view dosName) {
+  static std::map<std::string, std::string> matches;
+  std::string key = directory;
+  key.push_back('\0');
+  key.append(dosName);
+  auto found = matches.find(key);
+  struct stat info;
+  if (found != matches.end() &&
+      ::lstat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
+    return found->second;
+  }
+  std::string name = FindFoldedEntry(directory, dosName);
+  if (name.empty()) {
+    if (found != matches.end()) matches.erase(found);
+  } else if (matches.size() < 4096) {
+    matches[key] = name;
+  }
+  return name;
+}
+
 struct Lookup {
   int16_t error = 0;
   std::string name;
@@ -98,7 +124,7 @@ Lookup LookUpComponent(const std::string& directory,
     lookup.error = ErrorNumberOf(errno);
     return lookup;
   }
-  std::string folded = FindFoldedEntry(directory, dosName);
+  std::string folded = FindFoldedEntryAgain(directory, dosName);
   if (!folded.empty()) {
     lookup.name = folded;
     lookup.exists = true;
@@ -138,6 +164,33 @@ std::string_view StartDirectory(std::string_view path, const DriveMap& drives,
   }
   if (!path.empty() && IsSeparator(path[0])) location.directory = "/";
   return path;
+}
+
+// The path as given, when it exists on the host: then every component
+// matches exactly and no directory needs to be listed. Most paths are met
+// this way, so most opens cost one look-up instead of one per component.
+bool ResolveExactly(const std::vector<std::string_view>& components,
+                    bool namesDirectory, HostLocation& location) {
+  std::string directory = location.directory;
+  size_t directories = components.size() - (namesDirectory ? 0 : 1);
+  for (size_t i = 0; i < directories; ++i) {
+    directory = JoinHostPath(directory, Cp437ToUtf8(components[i]));
+  }
+  if (namesDirectory) {
+    if (!IsHostDirectory(directory)) return false;
+    location.directory = directory;
+    location.exists = true;
+    return true;
+  }
+  std::string name = Cp437ToUtf8(components.back());
+  struct stat info;
+  if (::lstat(JoinHostPath(directory, name).c_str(), &info) != 0) {
+    return false;
+  }
+  location.directory = directory;
+  location.name = name;
+  location.exists = true;
+  return true;
 }
 
 }  // namespace
@@ -195,6 +248,10 @@ HostLocation ResolveDosPath(std::string_view dosPath,
   if (location.error != 0) return location;
   std::vector<std::string_view> components = SplitComponents(rest);
   bool namesDirectory = components.empty() || IsSeparator(rest.back());
+  bool wildcards = !namesDirectory && HasWildcards(components.back());
+  if (!wildcards && ResolveExactly(components, namesDirectory, location)) {
+    return location;
+  }
   size_t directories = components.size() - (namesDirectory ? 0 : 1);
   for (size_t i = 0; i < directories; ++i) {
     if (!EnterDirectory(components[i], location)) return location;
