@@ -55,16 +55,27 @@ std::string CollectingPrinter::Take() {
 }
 
 std::string SheetBytesToUtf8(std::string_view bytes) {
+  // Only the line ends and the form-feed lines the worksheet writes stay
+  // control bytes; every other byte, a lone CR, LF or FF from the database
+  // included, becomes its glyph.
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 4);
   size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n\f", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    text += Cp437ToUtf8(bytes.substr(start, end - start));
-    if (end < bytes.size()) text += bytes[end];
-    start = end + 1;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t keep = 0;
+    if (bytes.substr(i, 2) == "\r\n") keep = 2;
+    if (bytes.substr(i, 3) == "\f\r\n") keep = 3;
+    if (keep == 0) {
+      ++i;
+      continue;
+    }
+    text += Cp437ToUtf8(bytes.substr(start, i - start));
+    text.append(bytes.substr(i, keep));
+    i += keep;
+    start = i;
   }
+  text += Cp437ToUtf8(bytes.substr(start));
   return text;
 }
 

@@ -9,6 +9,7 @@
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 FAULTS_DIR=$(cd "$(dirname "$0")" && pwd)
+# shellcheck disable=SC2034  # the helpers of lib.sh use it
 E2E_DIR=$(cd "$FAULTS_DIR/../e2e" && pwd)
 e2e_init "$1"
 mkdb=$2

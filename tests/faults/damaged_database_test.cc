@@ -121,6 +121,12 @@ const DamageCase kDamageCases[] = {
        b.nameFileBytes = kNameEntrySize + 7;
        b.marriageFileBytes = 2 * kMarriageRecordSize + 5;
      }},
+    {"NamesFillTheirWholeArea",
+     [](BuiltDatabase& b) {
+       for (size_t i = 1; i < b.names.size(); ++i) {
+         b.names[i].text.fill(static_cast<uint8_t>('A' + i % 26));
+       }
+     }},
     {"DescribedDamage", {}, 1, true, "damaged_family.txt"},
     {"DescribedDamageBeyondTheCutFile", {}, 12, true, "damaged_family.txt"},
     {"ControlBytesAsSexAndInNotes",

@@ -70,6 +70,22 @@ TEST_F(DiskFullTest, FullDiskEndsOnTheFatalScreenKeepingWhatWasWritten) {
   }
 }
 
+// Saving the printer settings on a full disk: the fatal screen, and the
+// database files as they were.
+TEST_F(DiskFullTest, SavingTheSettingsOnAFullDiskEndsWithDiskFull) {
+  const auto before = DirectoryChecksums(dir.path());
+  SnapshotConsole console;
+  FaultyFileSystem full;
+  full.diskSpace = 10;
+  console.AddKeys({'2', 'S', 'k'});
+  std::string failure;
+  ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+  EXPECT_EQ(DumpRow(console.waits.back(), 1), kDiskFullLine);
+  auto after = DirectoryChecksums(dir.path());
+  EXPECT_EQ(after.erase("LINDEN.CFG"), 1u);
+  EXPECT_EQ(after, before);
+}
+
 // The real thing: the output file is the full device of the host.
 TEST_F(DiskFullTest, OutputFileOnTheFullDeviceEndsWithDiskFull) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";

@@ -5,6 +5,7 @@
 # Usage: disk_full_test.sh PROGRAM SAMPLE_DATABASE_DIRECTORY
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck disable=SC2034  # the helpers of lib.sh use it
 E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 e2e_init "$1"
 sample=$2

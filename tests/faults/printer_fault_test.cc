@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/config_file.h"
 #include "shell/error_handler.h"
 #include "tests/faults/fault_injection.h"
 #include "tests/test_support.h"
@@ -26,6 +27,7 @@ struct PrinterCase {
   int atSend;  // sends that succeed first; below 0: counted from the end
   std::vector<PrinterFailure> failures;  // then these, one per send
   std::vector<int16_t> jobFailures;      // the job end fails with these
+  bool compressed = false;               // printing with the printer codes
 };
 
 const PrinterCase kPrinterCases[] = {
@@ -34,6 +36,9 @@ const PrinterCase kPrinterCases[] = {
     {"FailsAtTheFirstByte", 0, {{27, 0}}, {}},
     {"FailsOnTheFormFeed", -1, {{24, 0}, {27, 1}}, {}},
     {"FailsAtTheEndOfTheJob", 0, {}, {24, 27, 24}},
+    // Six top-margin lines, the heading and the identity line, then the
+    // compressed-printing code.
+    {"FailsOnThePrinterCode", 8, {{24, 0}, {27, 0}}, {}, true},
 };
 
 class PrinterFaultTest : public ::testing::TestWithParam<PrinterCase> {
@@ -41,6 +46,11 @@ class PrinterFaultTest : public ::testing::TestWithParam<PrinterCase> {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+    if (GetParam().compressed) {
+      RunSettings settings;
+      settings.compressed = kTrue;
+      SaveConfigFile(dir.Prefix(), settings);
+    }
     PrinterDouble healthy;
     RunPrintingRin1(0);
     reference = healthy.received;
@@ -87,6 +97,9 @@ TEST_P(PrinterFaultTest, RetriesLoseAndDoubleNoByte) {
   EXPECT_TRUE(printer.sendFailures.empty());
   EXPECT_EQ(printer.received, reference);
   EXPECT_EQ(printer.jobs, 1);
+  if (c.compressed) {
+    EXPECT_NE(reference.find('\x0f'), std::string::npos);
+  }
 }
 
 TEST_P(PrinterFaultTest, MessageAtTheTopThenTheTitleScreen) {
