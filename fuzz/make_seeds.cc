@@ -26,31 +26,31 @@ void WriteSeed(const std::filesystem::path& dir, const std::string& name,
   std::ofstream(dir / name, std::ios::binary) << bytes;
 }
 
-DatabaseSpec SmallFamily() {
-  DatabaseSpec spec;
-  IndividualSpec father;
+DatabasePlan SmallFamily() {
+  DatabasePlan plan;
+  IndividualPlan father;
   father.surname = "Smith";
   father.given1 = "John";
   father.birth.date = "12 JAN 1900";
   father.birth.places = {"Springfield", "Clark", "Ohio", "USA"};
   father.notes = "Born at home\nBaptised 1901";
-  IndividualSpec mother;
+  IndividualPlan mother;
   mother.surname = "Jones";
   mother.given1 = "Mary";
   mother.sex = 'F';
-  IndividualSpec child;
+  IndividualPlan child;
   child.surname = "Smith";
   child.given1 = "Ann";
   child.sex = 'F';
   child.birth.date = "ABT 1927";
-  spec.individuals = {father, mother, child};
-  MarriageSpec marriage;
+  plan.individuals = {father, mother, child};
+  MarriagePlan marriage;
   marriage.husband = 1;
   marriage.wife = 2;
   marriage.marriage.date = "3 JUN 1925";
   marriage.children = {3};
-  spec.marriages = {marriage};
-  return spec;
+  plan.marriages = {marriage};
+  return plan;
 }
 
 void WriteDatabaseSeeds(const std::filesystem::path& out,

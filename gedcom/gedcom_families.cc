@@ -203,7 +203,7 @@ void CollectRoles(Linking& link) {
 // wife; a sex the file leaves open is taken from the only role held.
 void SettleSex(Linking& link, size_t p) {
   ImportedPerson& person = link.persons[p];
-  uint8_t& sex = person.spec.sex;
+  uint8_t& sex = person.plan.sex;
   bool husband = !link.husbandOf[p].empty();
   bool wife = !link.wifeOf[p].empty();
   if (sex != 'M' && sex != 'F') {
@@ -255,14 +255,14 @@ void ShareFamilyNotes(Linking& link, size_t f) {
 
 void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins,
                 const std::vector<int32_t>& refs) {
-  MarriageSpec& spec = link.families[f].spec;
-  spec.ref = refs[f];
-  spec.husband = link.husband[f] != kNone ? rins[link.husband[f]] : 0;
-  spec.wife = link.wife[f] != kNone ? rins[link.wife[f]] : 0;
-  spec.children.clear();
+  MarriagePlan& plan = link.families[f].plan;
+  plan.ref = refs[f];
+  plan.husband = link.husband[f] != kNone ? rins[link.husband[f]] : 0;
+  plan.wife = link.wife[f] != kNone ? rins[link.wife[f]] : 0;
+  plan.children.clear();
   for (auto child = link.children[f].rbegin();
        child != link.children[f].rend(); ++child) {
-    spec.children.push_back(rins[*child]);
+    plan.children.push_back(rins[*child]);
   }
 }
 
@@ -274,8 +274,8 @@ ImportedFamily ConvertFamily(const GedcomNode& record,
   ImportedFamily family;
   family.xref = record.xref;
   family.line = record.line;
-  family.spec.line = record.line;
-  family.spec.marriage.rawDate = PafDate{};
+  family.plan.line = record.line;
+  family.plan.marriage.rawDate = PafDate{};
   for (const GedcomNode& child : record.children) {
     if (!child.pointer) continue;
     GedcomPointer pointer{child.value, child.line, ""};
@@ -284,7 +284,7 @@ ImportedFamily ConvertFamily(const GedcomNode& record,
     if (child.tag == "CHIL") family.children.push_back(pointer);
   }
   if (const GedcomNode* marriage = FindChild(record, "MARR")) {
-    ConvertEvent(*marriage, "Marriage", report, family.spec.marriage,
+    ConvertEvent(*marriage, "Marriage", report, family.plan.marriage,
                  family.keptTexts);
   }
   CollectNotes(record, noteRecords, report, family.notes);
@@ -312,7 +312,7 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   chains.wifeNext.assign(m, 0);
   for (size_t p = 0; p < n; ++p) {
     SettleSex(link, p);
-    const auto& walked = persons[p].spec.sex == 'M' ? link.husbandOf[p]
+    const auto& walked = persons[p].plan.sex == 'M' ? link.husbandOf[p]
                                                     : link.wifeOf[p];
     if (!walked.empty()) {
       chains.firstMarriage[p] = static_cast<MarriageRef>(refs[walked[0]]);

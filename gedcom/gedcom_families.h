@@ -14,7 +14,7 @@
 #include "gedcom/gedcom_individuals.h"
 
 struct ImportedFamily {
-  MarriageSpec spec;  // the marriage date and place; people come later
+  MarriagePlan plan;  // the marriage date and place; people come later
   std::string xref;
   int32_t line = 0;
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)

@@ -31,12 +31,12 @@ void ReportReplaced(const FieldSource& source, std::string_view utf8,
 }
 
 void ConvertDate(const GedcomNode& date, std::string_view label,
-                 ImportReport& report, EventSpec& spec,
+                 ImportReport& report, EventPlan& plan,
                  std::vector<std::string>& notes) {
   GedcomDate converted = ConvertGedcomDate(date.value);
   if (converted.hold == DateHold::kHeld ||
       converted.hold == DateHold::kPartly) {
-    spec.rawDate = converted.date;
+    plan.rawDate = converted.date;
   }
   if (converted.hold != DateHold::kPartly &&
       converted.hold != DateHold::kNotHeld) {
@@ -56,7 +56,7 @@ void ConvertDate(const GedcomNode& date, std::string_view label,
 }
 
 void ConvertPlace(const GedcomNode& place, std::string_view label,
-                  ImportReport& report, EventSpec& spec,
+                  ImportReport& report, EventPlan& plan,
                   std::vector<std::string>& notes) {
   std::string whole = SquashBlanks(NodeText(place));
   std::vector<std::string> parts = SplitPlace(whole);
@@ -72,7 +72,7 @@ void ConvertPlace(const GedcomNode& place, std::string_view label,
   bool anyCut = false;
   for (size_t i = 0; i < folded.size(); ++i) {
     bool cut = false;
-    spec.places[i] = PcField(source, folded[i], kNameFieldWidth, cut);
+    plan.places[i] = PcField(source, folded[i], kNameFieldWidth, cut);
     anyCut = anyCut || cut;
   }
   if (anyCut) notes.push_back(std::string(label) + " place: " + whole);
@@ -98,14 +98,14 @@ std::string PcField(const FieldSource& source, std::string_view utf8,
 }
 
 void ConvertEvent(const GedcomNode& event, std::string_view label,
-                  ImportReport& report, EventSpec& spec,
+                  ImportReport& report, EventPlan& plan,
                   std::vector<std::string>& notes) {
-  spec.rawDate = PafDate{};
+  plan.rawDate = PafDate{};
   if (const GedcomNode* date = FindChild(event, "DATE")) {
-    ConvertDate(*date, label, report, spec, notes);
+    ConvertDate(*date, label, report, plan, notes);
   }
   if (const GedcomNode* place = FindChild(event, "PLAC")) {
-    ConvertPlace(*place, label, report, spec, notes);
+    ConvertPlace(*place, label, report, plan, notes);
   }
 }
 

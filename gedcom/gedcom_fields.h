@@ -32,7 +32,7 @@ std::string PcField(const FieldSource& source, std::string_view utf8,
 // in the notes lines ("Birth"); what the fields cannot hold is added to
 // `notes` (UTF-8).
 void ConvertEvent(const GedcomNode& event, std::string_view label,
-                  ImportReport& report, EventSpec& spec,
+                  ImportReport& report, EventPlan& plan,
                   std::vector<std::string>& notes);
 
 // Notes text (lines split at '\n') in code page 437 for the notes file.

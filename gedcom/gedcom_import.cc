@@ -126,12 +126,12 @@ void PlaceNotes(ImportedPerson& person, int32_t& records,
     return;
   }
   records += needed;
-  person.spec.notes = bytes;
+  person.plan.notes = bytes;
 }
 
 // Leaves empty every text that would make the name tree hold more than it
 // can address.
-void FitNameTree(DatabaseSpec& spec, ImportReport& report) {
+void FitNameTree(DatabasePlan& plan, ImportReport& report) {
   std::set<std::string> keys;
   auto fit = [&](std::string& text, int32_t line) {
     if (text.empty()) return;
@@ -146,34 +146,34 @@ void FitNameTree(DatabaseSpec& spec, ImportReport& report) {
               "texts); left empty");
     text.clear();
   };
-  auto fitEvent = [&](EventSpec& event, int32_t line) {
+  auto fitEvent = [&](EventPlan& event, int32_t line) {
     for (std::string& place : event.places) fit(place, line);
   };
-  for (IndividualSpec& person : spec.individuals) {
+  for (IndividualPlan& person : plan.individuals) {
     for (std::string* text : {&person.surname, &person.given1, &person.given2,
                               &person.given3, &person.title}) {
       fit(*text, person.line);
     }
-    for (EventSpec* event : {&person.birth, &person.christening,
+    for (EventPlan* event : {&person.birth, &person.christening,
                              &person.death, &person.burial}) {
       fitEvent(*event, person.line);
     }
   }
-  for (MarriageSpec& marriage : spec.marriages) {
+  for (MarriagePlan& marriage : plan.marriages) {
     fitEvent(marriage.marriage, marriage.line);
   }
 }
 
 // Numbers between those in use are deleted records.
-void FillGaps(const std::vector<int32_t>& rins, DatabaseSpec& spec) {
+void FillGaps(const std::vector<int32_t>& rins, DatabasePlan& plan) {
   std::set<int32_t> used(rins.begin(), rins.end());
   int32_t highest = used.empty() ? 0 : *used.rbegin();
   for (int32_t rin = 1; rin < highest; ++rin) {
     if (used.count(rin) != 0) continue;
-    IndividualSpec deleted;
+    IndividualPlan deleted;
     deleted.rin = rin;
     deleted.sex = 'D';
-    spec.individuals.push_back(deleted);
+    plan.individuals.push_back(deleted);
   }
 }
 
@@ -189,23 +189,23 @@ void ApplyChains(const FamilyChains& chains, const std::vector<int32_t>& rins,
 }
 
 // The description of the database, notes placed while they fit.
-DatabaseSpec Describe(std::vector<ImportedPerson>& persons,
+DatabasePlan Describe(std::vector<ImportedPerson>& persons,
                       std::vector<ImportedFamily>& families,
                       const std::vector<int32_t>& rins,
                       ImportReport& report) {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   int32_t noteRecords = 0;
   for (size_t p = 0; p < persons.size(); ++p) {
-    persons[p].spec.rin = rins[p];
+    persons[p].plan.rin = rins[p];
     PlaceNotes(persons[p], noteRecords, report);
-    spec.individuals.push_back(std::move(persons[p].spec));
+    plan.individuals.push_back(std::move(persons[p].plan));
   }
-  FillGaps(rins, spec);
+  FillGaps(rins, plan);
   for (ImportedFamily& family : families) {
-    spec.marriages.push_back(std::move(family.spec));
+    plan.marriages.push_back(std::move(family.plan));
   }
-  FitNameTree(spec, report);
-  return spec;
+  FitNameTree(plan, report);
+  return plan;
 }
 
 }  // namespace
@@ -231,8 +231,8 @@ bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
   FamilyChains chains;
   LinkFamilies(persons, families, records.personIndex, records.familyIndex,
                rins, refs, report, chains);
-  DatabaseSpec spec = Describe(persons, families, rins, report);
-  if (!ComposeDatabase(spec, built, error)) return false;
+  DatabasePlan plan = Describe(persons, families, rins, report);
+  if (!ComposeDatabase(plan, built, error)) return false;
   ApplyChains(chains, rins, refs, built);
   totals.individuals = built.individualCount;
   totals.families = built.marriageCount;

@@ -74,12 +74,12 @@ void ConvertName(const GedcomNode& record, const GedcomNode& name,
       FoldGivenNames(parts.givenNames, kGivenNameSlots);
   given.resize(kGivenNameSlots);
   bool cut = false;
-  IndividualSpec& spec = person.spec;
-  spec.given1 = NamePart(report, name.line, "given name", given[0], cut);
-  spec.given2 = NamePart(report, name.line, "given name", given[1], cut);
-  spec.given3 = NamePart(report, name.line, "given names", given[2], cut);
-  spec.surname = NamePart(report, name.line, "surname", parts.surname, cut);
-  spec.title = NamePart(report, name.line, "title", title, cut);
+  IndividualPlan& plan = person.plan;
+  plan.given1 = NamePart(report, name.line, "given name", given[0], cut);
+  plan.given2 = NamePart(report, name.line, "given name", given[1], cut);
+  plan.given3 = NamePart(report, name.line, "given names", given[2], cut);
+  plan.surname = NamePart(report, name.line, "surname", parts.surname, cut);
+  plan.title = NamePart(report, name.line, "title", title, cut);
   if (cut) person.keptTexts.push_back("Name: " + PlainName(name.value));
 }
 
@@ -111,30 +111,30 @@ void ConvertId(const GedcomNode& record, ImportReport& report,
   std::string id = refn != nullptr ? SquashBlanks(refn->value) : record.xref;
   int32_t line = refn != nullptr ? refn->line : record.line;
   bool cut = false;
-  person.spec.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
+  person.plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
   if (cut) person.keptTexts.push_back("ID: " + id);
 }
 
 void ConvertEvents(const GedcomNode& record, ImportReport& report,
                    ImportedPerson& person) {
-  IndividualSpec& spec = person.spec;
+  IndividualPlan& plan = person.plan;
   const GedcomNode* christening = FindChild(record, "CHR");
   if (christening == nullptr) christening = FindChild(record, "BAPM");
   struct Event {
     const GedcomNode* node;
     const char* label;
-    EventSpec* spec;
+    EventPlan* plan;
   };
   const Event events[] = {
-      {FindChild(record, "BIRT"), "Birth", &spec.birth},
-      {christening, "Christening", &spec.christening},
-      {FindChild(record, "DEAT"), "Death", &spec.death},
-      {FindChild(record, "BURI"), "Burial", &spec.burial},
+      {FindChild(record, "BIRT"), "Birth", &plan.birth},
+      {christening, "Christening", &plan.christening},
+      {FindChild(record, "DEAT"), "Death", &plan.death},
+      {FindChild(record, "BURI"), "Burial", &plan.burial},
   };
   for (const Event& event : events) {
-    event.spec->rawDate = PafDate{};
+    event.plan->rawDate = PafDate{};
     if (event.node == nullptr) continue;
-    ConvertEvent(*event.node, event.label, report, *event.spec,
+    ConvertEvent(*event.node, event.label, report, *event.plan,
                  person.keptTexts);
   }
 }
@@ -213,8 +213,8 @@ ImportedPerson ConvertIndividual(const GedcomNode& record,
   ImportedPerson person;
   person.xref = record.xref;
   person.line = record.line;
-  person.spec.line = record.line;
-  person.spec.sex = SexOf(record);
+  person.plan.line = record.line;
+  person.plan.sex = SexOf(record);
   person.rinTag = RinTagOf(record);
   ConvertNames(record, report, person);
   ConvertEvents(record, report, person);

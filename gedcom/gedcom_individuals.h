@@ -21,7 +21,7 @@ struct GedcomPointer {
 };
 
 struct ImportedPerson {
-  IndividualSpec spec;  // texts in code page 437; RIN and links come later
+  IndividualPlan plan;  // texts in code page 437; RIN and links come later
   std::string xref;
   int32_t line = 0;
   std::string displayName;  // the first NAME without slashes (UTF-8)

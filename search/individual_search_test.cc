@@ -68,9 +68,9 @@ std::string Offer(int rin) {
   return "RIN = " + std::to_string(rin) + "  Is this the match? (Y/N)";
 }
 
-IndividualSpec Person(std::string surname, uint8_t sex,
+IndividualPlan Person(std::string surname, uint8_t sex,
                       std::string birthDate = "") {
-  IndividualSpec person;
+  IndividualPlan person;
   person.surname = std::move(surname);
   person.given1 = "Ann";
   person.sex = sex;
@@ -86,12 +86,12 @@ class IndividualSearchTest : public ::testing::Test {
   }
   ~IndividualSearchTest() override { InstallFileSystem(previousFiles); }
 
-  void Build(const std::vector<IndividualSpec>& individuals,
+  void Build(const std::vector<IndividualPlan>& individuals,
              int32_t headerCount = -1) {
-    DatabaseSpec spec;
-    spec.individuals = individuals;
+    DatabasePlan plan;
+    plan.individuals = individuals;
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built, error)) << error;
     if (headerCount >= 0) built.individualCount = headerCount;
     ASSERT_TRUE(WriteDatabase(built, directory.path(), error)) << error;
   }
@@ -204,7 +204,7 @@ TEST_F(IndividualSearchTest, DeletedRecordsAreComparedLikeAnyOther) {
   EXPECT_FALSE(MatchesCriteria(criteria, record));
 }
 
-const std::vector<IndividualSpec> kThreePeople = {
+const std::vector<IndividualPlan> kThreePeople = {
     Person("SMITH", 'M'), Person("JONES", 'F'), Person("SMITH", 'F')};
 
 TEST_F(IndividualSearchTest, WithNoCriteriaEveryoneIsOfferedInRinOrder) {

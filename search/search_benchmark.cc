@@ -17,13 +17,13 @@ namespace {
 constexpr int kIndividuals = kMaxRecordIndex;
 
 
-DatabaseSpec LargeDatabase() {
+DatabasePlan LargeDatabase() {
   static const char* const kSurnames[] = {"SMITH", "JONES", "BROWN",
                                           "TAYLOR", "WILSON", "EVANS"};
   static const char* const kMonths[] = {"JAN", "APR", "JUL", "OCT"};
-  DatabaseSpec spec;
+  DatabasePlan plan;
   for (int rin = 1; rin <= kIndividuals; ++rin) {
-    IndividualSpec person;
+    IndividualPlan person;
     person.surname = kSurnames[rin % 6];
     person.given1 = "ANN";
     person.given2 = "G" + std::to_string(rin % 500);
@@ -32,9 +32,9 @@ DatabaseSpec LargeDatabase() {
                         kMonths[rin % 4] + " " +
                         std::to_string(1700 + rin % 300);
     person.birth.places = {"P" + std::to_string(rin % 300), "UTAH", "", ""};
-    spec.individuals.push_back(person);
+    plan.individuals.push_back(person);
   }
-  return spec;
+  return plan;
 }
 
 std::string MakeDatabaseDirectory() {

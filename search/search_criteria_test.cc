@@ -49,14 +49,14 @@ constexpr FieldPlace kPlaces[kSearchFieldCount] = {
 class SearchCriteriaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DatabaseSpec spec;
-    IndividualSpec smith;
+    DatabasePlan plan;
+    IndividualPlan smith;
     smith.surname = "SMITH";
     smith.given1 = "John";
     smith.birth.places = {"Salt Lake City", "Utah", "", ""};
-    spec.individuals.push_back(smith);
+    plan.individuals.push_back(smith);
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built, error)) << error;
     ASSERT_TRUE(WriteDatabase(built, directory.path(), error)) << error;
   }
 

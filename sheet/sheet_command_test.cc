@@ -13,31 +13,31 @@
 namespace {
 
 // RIN 1 Hans Müller with a note, RIN 2 deleted, RIN 3 Eva Weber.
-DatabaseSpec SmallDatabase() {
-  DatabaseSpec spec;
-  IndividualSpec hans;
+DatabasePlan SmallDatabase() {
+  DatabasePlan plan;
+  IndividualPlan hans;
   hans.surname = "M\x81ller";
   hans.given1 = "Hans";
   hans.notes = "Miller by trade";
-  spec.individuals.push_back(hans);
-  IndividualSpec deleted;
+  plan.individuals.push_back(hans);
+  IndividualPlan deleted;
   deleted.sex = 'D';
-  spec.individuals.push_back(deleted);
-  IndividualSpec eva;
+  plan.individuals.push_back(deleted);
+  IndividualPlan eva;
   eva.surname = "Weber";
   eva.given1 = "Eva";
   eva.sex = 'F';
-  spec.individuals.push_back(eva);
-  return spec;
+  plan.individuals.push_back(eva);
+  return plan;
 }
 
 class SheetCommandTest : public ::testing::Test {
  protected:
   SheetCommandTest() { Build(SmallDatabase()); }
 
-  void Build(const DatabaseSpec& spec) {
+  void Build(const DatabasePlan& plan) {
     std::string error;
-    ASSERT_TRUE(BuildDatabase(spec, Database(), error)) << error;
+    ASSERT_TRUE(BuildDatabase(plan, Database(), error)) << error;
   }
   std::string Database() const { return temp_.File("database"); }
   int Run(std::vector<std::string> arguments, bool terminal = false) {

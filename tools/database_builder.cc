@@ -16,22 +16,22 @@ std::string Where(int line, std::string_view kind, int32_t index) {
 
 // Gives every described record its index (explicit, or one more than the
 // previous) and checks that each index is in range and used once.
-template <typename Spec>
-bool AssignIndices(const std::vector<Spec>& specs, int32_t Spec::*index,
+template <typename Plan>
+bool AssignIndices(const std::vector<Plan>& plans, int32_t Plan::*index,
                    std::string_view kind, std::vector<int32_t>& assigned,
                    std::string& error) {
   std::vector<bool> used(kMaxRecordIndex + 1, false);
   int32_t previous = 0;
   assigned.clear();
-  for (const Spec& spec : specs) {
-    int32_t value = spec.*index != 0 ? spec.*index : previous + 1;
+  for (const Plan& plan : plans) {
+    int32_t value = plan.*index != 0 ? plan.*index : previous + 1;
     if (value < 1 || value > kMaxRecordIndex) {
-      error = Where(spec.line, kind, value) + std::string(kind) +
+      error = Where(plan.line, kind, value) + std::string(kind) +
               " number out of range 1-32767";
       return false;
     }
     if (used[value]) {
-      error = Where(spec.line, kind, value) + std::string(kind) + " " +
+      error = Where(plan.line, kind, value) + std::string(kind) + " " +
               std::to_string(value) + " is described twice";
       return false;
     }
@@ -42,23 +42,23 @@ bool AssignIndices(const std::vector<Spec>& specs, int32_t Spec::*index,
   return true;
 }
 
-void CollectEventNames(const EventSpec& event, NameTexts& texts) {
+void CollectEventNames(const EventPlan& event, NameTexts& texts) {
   for (const std::string& place : event.places) AddNameText(texts, place);
 }
 
-void CollectNames(const DatabaseSpec& spec, NameTexts& texts) {
-  for (const IndividualSpec& person : spec.individuals) {
+void CollectNames(const DatabasePlan& plan, NameTexts& texts) {
+  for (const IndividualPlan& person : plan.individuals) {
     for (const std::string* text :
          {&person.surname, &person.given1, &person.given2, &person.given3,
           &person.title}) {
       AddNameText(texts, *text);
     }
-    for (const EventSpec* event :
+    for (const EventPlan* event :
          {&person.birth, &person.christening, &person.death, &person.burial}) {
       CollectEventNames(*event, texts);
     }
   }
-  for (const MarriageSpec& marriage : spec.marriages) {
+  for (const MarriagePlan& marriage : plan.marriages) {
     CollectEventNames(marriage.marriage, texts);
   }
 }
@@ -84,7 +84,7 @@ NameRef RefOf(const NameRefs& refs, const std::string& text) {
   return refs.at(FoldNameKey(text));
 }
 
-bool FillEvent(const EventSpec& event, const NameRefs& refs, PafDate& date,
+bool FillEvent(const EventPlan& event, const NameRefs& refs, PafDate& date,
                std::array<NameRef*, 4> places, std::string& error) {
   for (int i = 0; i < 4; ++i) *places[i] = RefOf(refs, event.places[i]);
   if (event.rawDate) {
@@ -94,7 +94,7 @@ bool FillEvent(const EventSpec& event, const NameRefs& refs, PafDate& date,
   return ParseBuilderDate(event.date, date, error);
 }
 
-bool FillEvents(const IndividualSpec& person, const NameRefs& refs,
+bool FillEvents(const IndividualPlan& person, const NameRefs& refs,
                 IndividualRecord& record, std::string& error) {
   IndividualRecord& r = record;
   return FillEvent(
@@ -150,7 +150,7 @@ bool AppendNotes(std::string_view text,
   return true;
 }
 
-bool FillIndividual(const IndividualSpec& person, const NameRefs& refs,
+bool FillIndividual(const IndividualPlan& person, const NameRefs& refs,
                     BuiltDatabase& built, IndividualRecord& record,
                     std::string& error) {
   record.surname = RefOf(refs, person.surname);
@@ -168,7 +168,7 @@ bool FillIndividual(const IndividualSpec& person, const NameRefs& refs,
          AppendNotes(person.notes, built.notes, record.notes, error);
 }
 
-bool FillIndividuals(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+bool FillIndividuals(const DatabasePlan& plan, const std::vector<int32_t>& rins,
                      const NameRefs& refs, BuiltDatabase& built,
                      std::string& error) {
   int32_t highest = 0;
@@ -176,7 +176,7 @@ bool FillIndividuals(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
   built.individuals.assign(highest + 1, IndividualRecord{});
   built.individualCount = highest;
   for (size_t i = 0; i < rins.size(); ++i) {
-    const IndividualSpec& person = spec.individuals[i];
+    const IndividualPlan& person = plan.individuals[i];
     if (!FillIndividual(person, refs, built, built.individuals[rins[i]],
                         error)) {
       error = Where(person.line, "individual", rins[i]) + error;
@@ -199,7 +199,7 @@ bool CheckRin(int32_t rin, const BuiltDatabase& built,
   return false;
 }
 
-bool CheckMarriageRins(const MarriageSpec& marriage, const BuiltDatabase& built,
+bool CheckMarriageRins(const MarriagePlan& marriage, const BuiltDatabase& built,
                        const std::vector<bool>& described, std::string& error) {
   if (!CheckRin(marriage.husband, built, described, "husband", error) ||
       !CheckRin(marriage.wife, built, described, "wife", error)) {
@@ -216,7 +216,7 @@ bool CheckMarriageRins(const MarriageSpec& marriage, const BuiltDatabase& built,
 }
 
 // Links the children of one marriage into its sibling chain.
-bool LinkChildren(const MarriageSpec& marriage, MarriageRef ref,
+bool LinkChildren(const MarriagePlan& marriage, MarriageRef ref,
                   BuiltDatabase& built, std::string& error) {
   MarriageRecord& record = built.marriages[ref];
   for (size_t i = 0; i < marriage.children.size(); ++i) {
@@ -238,7 +238,7 @@ bool LinkChildren(const MarriageSpec& marriage, MarriageRef ref,
   return true;
 }
 
-bool FillMarriage(const MarriageSpec& marriage, MarriageRef ref,
+bool FillMarriage(const MarriagePlan& marriage, MarriageRef ref,
                   const NameRefs& refs, const std::vector<bool>& described,
                   BuiltDatabase& built, std::string& error) {
   MarriageRecord& record = built.marriages[ref];
@@ -253,17 +253,17 @@ bool FillMarriage(const MarriageSpec& marriage, MarriageRef ref,
 }
 
 // Each person's marriages, in the order given, as (ref, is husband).
-void LinkMarriageChains(const DatabaseSpec& spec,
+void LinkMarriageChains(const DatabasePlan& plan,
                         const std::vector<int32_t>& marriageRefs,
                         BuiltDatabase& built) {
   std::map<int32_t, std::vector<std::pair<MarriageRef, bool>>> chains;
-  for (size_t i = 0; i < spec.marriages.size(); ++i) {
+  for (size_t i = 0; i < plan.marriages.size(); ++i) {
     MarriageRef ref = static_cast<MarriageRef>(marriageRefs[i]);
-    if (spec.marriages[i].husband) {
-      chains[spec.marriages[i].husband].push_back({ref, true});
+    if (plan.marriages[i].husband) {
+      chains[plan.marriages[i].husband].push_back({ref, true});
     }
-    if (spec.marriages[i].wife) {
-      chains[spec.marriages[i].wife].push_back({ref, false});
+    if (plan.marriages[i].wife) {
+      chains[plan.marriages[i].wife].push_back({ref, false});
     }
   }
   for (const auto& [rin, chain] : chains) {
@@ -277,7 +277,7 @@ void LinkMarriageChains(const DatabaseSpec& spec,
   }
 }
 
-bool FillMarriages(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+bool FillMarriages(const DatabasePlan& plan, const std::vector<int32_t>& rins,
                    const std::vector<int32_t>& marriageRefs,
                    const NameRefs& refs, BuiltDatabase& built,
                    std::string& error) {
@@ -287,25 +287,25 @@ bool FillMarriages(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
   built.marriageCount = highest;
   std::vector<bool> described(built.individuals.size(), false);
   for (int32_t rin : rins) described[rin] = true;
-  for (size_t i = 0; i < spec.marriages.size(); ++i) {
+  for (size_t i = 0; i < plan.marriages.size(); ++i) {
     MarriageRef ref = static_cast<MarriageRef>(marriageRefs[i]);
-    if (!FillMarriage(spec.marriages[i], ref, refs, described, built, error)) {
-      error = Where(spec.marriages[i].line, "marriage", ref) + error;
+    if (!FillMarriage(plan.marriages[i], ref, refs, described, built, error)) {
+      error = Where(plan.marriages[i].line, "marriage", ref) + error;
       return false;
     }
   }
-  LinkMarriageChains(spec, marriageRefs, built);
+  LinkMarriageChains(plan, marriageRefs, built);
   return true;
 }
 
-bool ApplyOverrides(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
+bool ApplyOverrides(const DatabasePlan& plan, const std::vector<int32_t>& rins,
                     const std::vector<int32_t>& marriageRefs,
                     BuiltDatabase& built, std::string& error) {
   for (size_t i = 0; i < rins.size(); ++i) {
-    for (const FieldOverride& set : spec.individuals[i].overrides) {
+    for (const FieldOverride& set : plan.individuals[i].overrides) {
       if (!SetIndividualField(built.individuals[rins[i]], set.field,
                               set.value)) {
-        error = Where(spec.individuals[i].line, "individual", rins[i]) +
+        error = Where(plan.individuals[i].line, "individual", rins[i]) +
                 "cannot set field \"" + set.field + "\" to " +
                 std::to_string(set.value);
         return false;
@@ -313,10 +313,10 @@ bool ApplyOverrides(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
     }
   }
   for (size_t i = 0; i < marriageRefs.size(); ++i) {
-    for (const FieldOverride& set : spec.marriages[i].overrides) {
+    for (const FieldOverride& set : plan.marriages[i].overrides) {
       if (!SetMarriageField(built.marriages[marriageRefs[i]], set.field,
                             set.value)) {
-        error = Where(spec.marriages[i].line, "marriage", marriageRefs[i]) +
+        error = Where(plan.marriages[i].line, "marriage", marriageRefs[i]) +
                 "cannot set field \"" + set.field + "\" to " +
                 std::to_string(set.value);
         return false;
@@ -328,7 +328,7 @@ bool ApplyOverrides(const DatabaseSpec& spec, const std::vector<int32_t>& rins,
 
 }  // namespace
 
-bool ComposeDatabase(const DatabaseSpec& spec, BuiltDatabase& built,
+bool ComposeDatabase(const DatabasePlan& plan, BuiltDatabase& built,
                      std::string& error) {
   built = BuiltDatabase{};
   built.notes.resize(1);
@@ -336,24 +336,24 @@ bool ComposeDatabase(const DatabaseSpec& spec, BuiltDatabase& built,
   std::vector<int32_t> rins, marriageRefs;
   NameTexts texts;
   NameRefs refs;
-  CollectNames(spec, texts);
-  if (!AssignIndices(spec.individuals, &IndividualSpec::rin, "individual", rins,
+  CollectNames(plan, texts);
+  if (!AssignIndices(plan.individuals, &IndividualPlan::rin, "individual", rins,
                      error) ||
-      !AssignIndices(spec.marriages, &MarriageSpec::ref, "marriage",
+      !AssignIndices(plan.marriages, &MarriagePlan::ref, "marriage",
                      marriageRefs, error) ||
       !CheckNameTexts(texts, error)) {
     return false;
   }
   built.names = LayOutNameTree(texts, refs);
-  return FillIndividuals(spec, rins, refs, built, error) &&
-         FillMarriages(spec, rins, marriageRefs, refs, built, error) &&
-         ApplyOverrides(spec, rins, marriageRefs, built, error);
+  return FillIndividuals(plan, rins, refs, built, error) &&
+         FillMarriages(plan, rins, marriageRefs, refs, built, error) &&
+         ApplyOverrides(plan, rins, marriageRefs, built, error);
 }
 
-bool BuildDatabase(const DatabaseSpec& spec, const std::string& dir,
+bool BuildDatabase(const DatabasePlan& plan, const std::string& dir,
                    std::string& error) {
   BuiltDatabase built;
-  return ComposeDatabase(spec, built, error) &&
+  return ComposeDatabase(plan, built, error) &&
          WriteDatabase(built, dir, error);
 }
 

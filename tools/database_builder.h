@@ -29,7 +29,7 @@ struct FieldOverride {
 };
 
 // A date and up to four place parts. Texts are code page 437.
-struct EventSpec {
+struct EventPlan {
   // The typed form: [BEF|ABT|AFT] [day] [month] [year[/year2]], or a status
   // word (SEE NOTES, SUBMITTED, CLEARED, UNCLEARED, COMPLETED, CANCELLED,
   // STILLBORN, INFANT, DNS/CAN, DNS, BIC, CHILD), or "0x" and 8 hex digits
@@ -40,7 +40,7 @@ struct EventSpec {
   std::array<std::string, 4> places;  // empty part: NameRef 0
 };
 
-struct IndividualSpec {
+struct IndividualPlan {
   int32_t rin = 0;  // 0: one more than the previous individual (1 first)
   std::string surname;
   std::string given1;
@@ -48,10 +48,10 @@ struct IndividualSpec {
   std::string given3;
   std::string title;
   uint8_t sex = 'M';  // 'M', 'F', 'D' (deleted) or any byte
-  EventSpec birth;
-  EventSpec christening;
-  EventSpec death;
-  EventSpec burial;
+  EventPlan birth;
+  EventPlan christening;
+  EventPlan death;
+  EventPlan burial;
   std::string id;  // up to 10 bytes
   // Notes text: '\n' is a line break; '\f' ends the current NOTES2.DAT
   // record early (filler follows, the text goes on in the next record).
@@ -62,31 +62,31 @@ struct IndividualSpec {
 };
 
 // A couple and its children. Each person's next-marriage chain follows the
-// order in which that person's marriages appear in `DatabaseSpec`.
-struct MarriageSpec {
+// order in which that person's marriages appear in `DatabasePlan`.
+struct MarriagePlan {
   int32_t ref = 0;      // MarriageRef; 0: one more than the previous marriage
   int32_t husband = 0;  // RIN; 0 = none
   int32_t wife = 0;
-  EventSpec marriage;             // date and place
+  EventPlan marriage;             // date and place
   std::vector<int32_t> children;  // RINs in sibling-chain order
   std::vector<FieldOverride> overrides;
   int line = 0;
 };
 
-struct DatabaseSpec {
-  std::vector<IndividualSpec> individuals;
-  std::vector<MarriageSpec> marriages;
+struct DatabasePlan {
+  std::vector<IndividualPlan> individuals;
+  std::vector<MarriagePlan> marriages;
 };
 
-// Composes the records. False, with a message ("line 12: ..." when the spec
+// Composes the records. False, with a message ("line 12: ..." when the plan
 // carries a line), for a RIN or MarriageRef out of 1..32767 or used twice, a
 // marriage naming an individual not described, a child in two families, a
 // name text over 17 bytes, an ID over 10 bytes, a date that does not parse,
 // an unknown override field, or more entries than the format holds.
-bool ComposeDatabase(const DatabaseSpec& spec, BuiltDatabase& built,
+bool ComposeDatabase(const DatabasePlan& plan, BuiltDatabase& built,
                      std::string& error);
 // ComposeDatabase then WriteDatabase.
-bool BuildDatabase(const DatabaseSpec& spec, const std::string& dir,
+bool BuildDatabase(const DatabasePlan& plan, const std::string& dir,
                    std::string& error);
 
 // The NameRef of a text in the composed tree, found as the program's lookup

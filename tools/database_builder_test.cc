@@ -13,9 +13,9 @@
 
 namespace {
 
-IndividualSpec Person(int32_t rin, std::string surname, std::string given,
+IndividualPlan Person(int32_t rin, std::string surname, std::string given,
                       uint8_t sex) {
-  IndividualSpec person;
+  IndividualPlan person;
   person.rin = rin;
   person.surname = std::move(surname);
   person.given1 = std::move(given);
@@ -23,9 +23,9 @@ IndividualSpec Person(int32_t rin, std::string surname, std::string given,
   return person;
 }
 
-MarriageSpec Couple(int32_t husband, int32_t wife,
+MarriagePlan Couple(int32_t husband, int32_t wife,
                     std::vector<int32_t> children = {}) {
-  MarriageSpec marriage;
+  MarriagePlan marriage;
   marriage.husband = husband;
   marriage.wife = wife;
   marriage.children = std::move(children);
@@ -34,10 +34,10 @@ MarriageSpec Couple(int32_t husband, int32_t wife,
 
 class DatabaseBuilderTest : public ::testing::Test {
  protected:
-  // Builds the spec into the temporary directory; the test fails on error.
-  void Build(const DatabaseSpec& spec) {
+  // Builds the plan into the temporary directory; the test fails on error.
+  void Build(const DatabasePlan& plan) {
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built_, error)) << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built_, error)) << error;
     ASSERT_TRUE(WriteDatabase(built_, dir_.path(), error)) << error;
   }
   void Write() {
@@ -65,7 +65,7 @@ class DatabaseBuilderTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
-  IndividualSpec person = Person(1, "Brandt", "Heinrich", 'M');
+  IndividualPlan person = Person(1, "Brandt", "Heinrich", 'M');
   person.given2 = "Josef";
   person.given3 = "Maria";
   person.title = "Dr.";
@@ -99,13 +99,13 @@ TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
 }
 
 TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
-  DatabaseSpec spec;
-  spec.individuals = {Person(1, "A", "B", 'M'), Person(2, "A", "C", 'F'),
+  DatabasePlan plan;
+  plan.individuals = {Person(1, "A", "B", 'M'), Person(2, "A", "C", 'F'),
                       Person(7, "A", "D", 'D')};
-  MarriageSpec later = Couple(1, 2);
+  MarriagePlan later = Couple(1, 2);
   later.ref = 4;
-  spec.marriages = {Couple(1, 2), later};
-  Build(spec);
+  plan.marriages = {Couple(1, 2), later};
+  Build(plan);
   EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kIndividualFileName), 7);
   EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kMarriageFileName), 4);
   EXPECT_EQ(Individual(7).sex, 'D');
@@ -115,7 +115,7 @@ TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
 }
 
 TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   const std::vector<std::string> surnames = {"Zeller",
                                              "Abel",
                                              "Moreau",
@@ -130,10 +130,10 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
                                              "Seventeen-Letters"};
   int32_t rin = 0;
   for (const std::string& surname : surnames) {
-    spec.individuals.push_back(Person(++rin, surname, "Ann", 'F'));
+    plan.individuals.push_back(Person(++rin, surname, "Ann", 'F'));
   }
-  spec.individuals.push_back(Person(++rin, "ZELLER", "ann", 'F'));
-  Build(spec);
+  plan.individuals.push_back(Person(++rin, "ZELLER", "ann", 'F'));
+  Build(plan);
 
   std::set<NameRef> refs;
   for (const std::string& surname : surnames) {
@@ -151,12 +151,12 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
 }
 
 TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   for (int i = 0; i < 1000; ++i) {
-    spec.individuals.push_back(
+    plan.individuals.push_back(
         Person(i + 1, "Name" + std::to_string(i), "", 'M'));
   }
-  Build(spec);
+  Build(plan);
   // Depth of the tree from NameRef 1, counted over the written entries.
   std::vector<std::pair<NameRef, int>> stack = {{1, 1}};
   int deepest = 0;
@@ -177,12 +177,12 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
 }
 
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
-  DatabaseSpec spec;
-  spec.individuals = {
+  DatabasePlan plan;
+  plan.individuals = {
       Person(1, "Roe", "Adam", 'M'), Person(2, "Fox", "Beth", 'F'),
       Person(3, "Lee", "Cora", 'F'), Person(4, "Day", "Dan", 'M')};
-  spec.marriages = {Couple(1, 2), Couple(4, 2), Couple(1, 3)};
-  Build(spec);
+  plan.marriages = {Couple(1, 2), Couple(4, 2), Couple(1, 3)};
+  Build(plan);
   EXPECT_EQ(Individual(1).firstMarriage, 1);
   EXPECT_EQ(Marriage(1).husbandNextMarriage, 3);
   EXPECT_EQ(Marriage(3).husbandNextMarriage, 0);
@@ -196,15 +196,15 @@ TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
 }
 
 TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   for (int32_t rin = 1; rin <= 5; ++rin) {
-    spec.individuals.push_back(Person(rin, "Kin", "", rin % 2 ? 'M' : 'F'));
+    plan.individuals.push_back(Person(rin, "Kin", "", rin % 2 ? 'M' : 'F'));
   }
-  MarriageSpec family = Couple(1, 2, {5, 3, 4});
+  MarriagePlan family = Couple(1, 2, {5, 3, 4});
   family.marriage.date = "ABT 1880";
   family.marriage.places = {"Bern", "Switzerland", "", ""};
-  spec.marriages = {family};
-  Build(spec);
+  plan.marriages = {family};
+  Build(plan);
   MarriageRecord read = Marriage(1);
   EXPECT_EQ(read.firstChild, 5);
   EXPECT_EQ(Individual(5).nextSibling, 3);
@@ -220,7 +220,7 @@ TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
 }
 
 TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
-  IndividualSpec person = Person(1, "Note", "Taker", 'F');
+  IndividualPlan person = Person(1, "Note", "Taker", 'F');
   std::string longLine(300, 'x');
   person.notes = "Born at home\nBaptised 1901\n" + longLine + "\fNext";
   Build({{person}, {}});
@@ -249,16 +249,16 @@ TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
 }
 
 TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
-  DatabaseSpec spec;
-  spec.individuals = {Person(1, "Loop", "Max", 'M'),
+  DatabasePlan plan;
+  plan.individuals = {Person(1, "Loop", "Max", 'M'),
                       Person(2, "Loop", "Mia", 'F'),
                       Person(3, "Loop", "Kid", 'M')};
-  spec.marriages = {Couple(1, 2, {3})};
-  spec.individuals[2].overrides = {{"nextSibling", 3}, {"sex", 'D'}};
-  spec.marriages[0].overrides = {{"husbandNextMarriage", 1},
+  plan.marriages = {Couple(1, 2, {3})};
+  plan.individuals[2].overrides = {{"nextSibling", 3}, {"sex", 'D'}};
+  plan.marriages[0].overrides = {{"husbandNextMarriage", 1},
                                  {"wifeNextMarriage", 900}};
   std::string error;
-  ASSERT_TRUE(ComposeDatabase(spec, built_, error)) << error;
+  ASSERT_TRUE(ComposeDatabase(plan, built_, error)) << error;
   built_.individualCount = 12;
   built_.marriageCountField = "    1234    ";
   built_.nameFileBytes = 30;
@@ -272,23 +272,23 @@ TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
   EXPECT_EQ(HostFileSize("NAME2.DAT"), 30);
 }
 
-struct BadSpecCase {
+struct BadPlanCase {
   std::string name;
-  DatabaseSpec spec;
+  DatabasePlan plan;
   std::string message;
 };
 
 TEST_F(DatabaseBuilderTest, BadDescriptionsAreRefusedWithAMessage) {
-  IndividualSpec lined = Person(1, "A", "", 'M');
+  IndividualPlan lined = Person(1, "A", "", 'M');
   lined.line = 12;
-  IndividualSpec longName = Person(1, "Eighteen-letters-x", "", 'M');
-  IndividualSpec longId = Person(1, "A", "", 'M');
+  IndividualPlan longName = Person(1, "Eighteen-letters-x", "", 'M');
+  IndividualPlan longId = Person(1, "A", "", 'M');
   longId.id = "12345678901";
-  IndividualSpec badDate = Person(1, "A", "", 'M');
+  IndividualPlan badDate = Person(1, "A", "", 'M');
   badDate.death.date = "32 JAN 1900";
-  IndividualSpec badField = Person(1, "A", "", 'M');
+  IndividualPlan badField = Person(1, "A", "", 'M');
   badField.overrides = {{"birthDate", 1}};
-  const std::vector<BadSpecCase> cases = {
+  const std::vector<BadPlanCase> cases = {
       {"duplicate RIN", {{lined, lined}, {}}, "line 12: individual 1 is"},
       {"RIN too high", {{Person(32768, "A", "", 'M')}, {}}, "out of range"},
       {"unknown husband", {{lined}, {Couple(2, 1)}}, "husband RIN 2"},
@@ -303,9 +303,9 @@ TEST_F(DatabaseBuilderTest, BadDescriptionsAreRefusedWithAMessage) {
       {"bad date", {{badDate}, {}}, "day out of range"},
       {"bad field", {{badField}, {}}, "birthDate"},
   };
-  for (const BadSpecCase& c : cases) {
+  for (const BadPlanCase& c : cases) {
     std::string error;
-    EXPECT_FALSE(ComposeDatabase(c.spec, built_, error)) << c.name;
+    EXPECT_FALSE(ComposeDatabase(c.plan, built_, error)) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos)
         << c.name << ": " << error;
   }

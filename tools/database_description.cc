@@ -34,20 +34,20 @@ struct Keyword {
   Handler handler;
 };
 
-IndividualSpec& Person(ParseState& state) {
-  return state.description.spec.individuals.back();
+IndividualPlan& Person(ParseState& state) {
+  return state.description.plan.individuals.back();
 }
 
-MarriageSpec& Couple(ParseState& state) {
-  return state.description.spec.marriages.back();
+MarriagePlan& Couple(ParseState& state) {
+  return state.description.plan.marriages.back();
 }
 
 bool StartIndividual(ParseState& state, std::string_view value,
                      std::string& error) {
-  IndividualSpec person;
+  IndividualPlan person;
   person.line = state.line;
   if (!value.empty() && !ParseRin(value, person.rin, error)) return false;
-  state.description.spec.individuals.push_back(person);
+  state.description.plan.individuals.push_back(person);
   state.block = Block::kIndividual;
   state.noteLines = 0;
   return true;
@@ -55,15 +55,15 @@ bool StartIndividual(ParseState& state, std::string_view value,
 
 bool StartMarriage(ParseState& state, std::string_view value,
                    std::string& error) {
-  MarriageSpec marriage;
+  MarriagePlan marriage;
   marriage.line = state.line;
   if (!value.empty() && !ParseRin(value, marriage.ref, error)) return false;
-  state.description.spec.marriages.push_back(marriage);
+  state.description.plan.marriages.push_back(marriage);
   state.block = Block::kMarriage;
   return true;
 }
 
-template <std::string IndividualSpec::*field>
+template <std::string IndividualPlan::*field>
 bool SetName(ParseState& state, std::string_view value, std::string& error) {
   return DecodeNameText(value, Person(state).*field, error);
 }
@@ -77,7 +77,7 @@ bool SetGivenNames(ParseState& state, std::string_view value,
         "with blanks)";
     return false;
   }
-  IndividualSpec& person = Person(state);
+  IndividualPlan& person = Person(state);
   std::array<std::string*, 3> given = {&person.given1, &person.given2,
                                        &person.given3};
   for (size_t i = 0; i < words.size(); ++i) {
@@ -125,14 +125,14 @@ bool ParseDate(std::string_view value, std::string& date, std::string& error) {
 }
 
 // DATE [| PLACE]
-bool ParseEvent(std::string_view value, EventSpec& event, std::string& error) {
+bool ParseEvent(std::string_view value, EventPlan& event, std::string& error) {
   size_t bar = value.find('|');
   if (bar == std::string_view::npos) return ParseDate(value, event.date, error);
   return ParseDate(Trim(value.substr(0, bar)), event.date, error) &&
          ParsePlace(Trim(value.substr(bar + 1)), event.places, error);
 }
 
-template <EventSpec IndividualSpec::*event>
+template <EventPlan IndividualPlan::*event>
 bool SetEvent(ParseState& state, std::string_view value, std::string& error) {
   return ParseEvent(value, Person(state).*event, error);
 }
@@ -166,13 +166,13 @@ bool BreakNote(ParseState& state, std::string_view value, std::string& error) {
   return true;
 }
 
-template <int32_t MarriageSpec::*field>
+template <int32_t MarriagePlan::*field>
 bool SetSpouse(ParseState& state, std::string_view value, std::string& error) {
   if (!ParseRin(value, Couple(state).*field, error)) return false;
   if (Couple(state).*field != 0) {
     state.rinUses.push_back(
         {Couple(state).*field, state.line,
-         field == &MarriageSpec::husband ? "husband" : "wife"});
+         field == &MarriagePlan::husband ? "husband" : "wife"});
   }
   return true;
 }
@@ -305,23 +305,23 @@ constexpr std::array<Keyword, 26> kKeywords = {{
     {"count", Block::kAny, SetCount},
     {"countfield", Block::kAny, SetCountField},
     {"truncate", Block::kAny, SetTruncation},
-    {"surname", Block::kIndividual, SetName<&IndividualSpec::surname>},
+    {"surname", Block::kIndividual, SetName<&IndividualPlan::surname>},
     {"given", Block::kIndividual, SetGivenNames},
-    {"given1", Block::kIndividual, SetName<&IndividualSpec::given1>},
-    {"given2", Block::kIndividual, SetName<&IndividualSpec::given2>},
-    {"given3", Block::kIndividual, SetName<&IndividualSpec::given3>},
-    {"title", Block::kIndividual, SetName<&IndividualSpec::title>},
+    {"given1", Block::kIndividual, SetName<&IndividualPlan::given1>},
+    {"given2", Block::kIndividual, SetName<&IndividualPlan::given2>},
+    {"given3", Block::kIndividual, SetName<&IndividualPlan::given3>},
+    {"title", Block::kIndividual, SetName<&IndividualPlan::title>},
     {"sex", Block::kIndividual, SetSex},
-    {"birth", Block::kIndividual, SetEvent<&IndividualSpec::birth>},
-    {"christening", Block::kIndividual, SetEvent<&IndividualSpec::christening>},
-    {"death", Block::kIndividual, SetEvent<&IndividualSpec::death>},
-    {"burial", Block::kIndividual, SetEvent<&IndividualSpec::burial>},
+    {"birth", Block::kIndividual, SetEvent<&IndividualPlan::birth>},
+    {"christening", Block::kIndividual, SetEvent<&IndividualPlan::christening>},
+    {"death", Block::kIndividual, SetEvent<&IndividualPlan::death>},
+    {"burial", Block::kIndividual, SetEvent<&IndividualPlan::burial>},
     {"id", Block::kIndividual, SetId},
     {"note", Block::kIndividual, AddNote},
     {"notebreak", Block::kIndividual, BreakNote},
     {"set", Block::kIndividual, SetField},
-    {"husband", Block::kMarriage, SetSpouse<&MarriageSpec::husband>},
-    {"wife", Block::kMarriage, SetSpouse<&MarriageSpec::wife>},
+    {"husband", Block::kMarriage, SetSpouse<&MarriagePlan::husband>},
+    {"wife", Block::kMarriage, SetSpouse<&MarriagePlan::wife>},
     {"date", Block::kMarriage, SetMarriageDate},
     {"place", Block::kMarriage, SetMarriagePlace},
     {"children", Block::kMarriage, AddChildren},
@@ -352,7 +352,7 @@ bool ParseLine(ParseState& state, std::string_view line, std::string& error) {
 bool CheckRinUses(const ParseState& state, std::string& error) {
   std::vector<bool> described(kMaxRecordIndex + 1, false);
   int32_t previous = 0;
-  for (const IndividualSpec& person : state.description.spec.individuals) {
+  for (const IndividualPlan& person : state.description.plan.individuals) {
     previous = person.rin != 0 ? person.rin : previous + 1;
     if (previous <= kMaxRecordIndex) described[previous] = true;
   }
@@ -389,7 +389,7 @@ bool ParseDescription(std::string_view text, DatabaseDescription& description,
 
 bool ComposeDescribedDatabase(const DatabaseDescription& description,
                               BuiltDatabase& built, std::string& error) {
-  if (!ComposeDatabase(description.spec, built, error)) return false;
+  if (!ComposeDatabase(description.plan, built, error)) return false;
   if (description.individualCount) {
     built.individualCount = *description.individualCount;
   }

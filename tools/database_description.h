@@ -41,7 +41,7 @@
 #include "tools/database_builder.h"
 
 struct DatabaseDescription {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   // File-level settings applied after composing.
   std::optional<int32_t> individualCount;
   std::optional<int32_t> marriageCount;

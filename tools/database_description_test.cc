@@ -16,7 +16,7 @@ class DatabaseDescriptionTest : public ::testing::Test {
   DatabaseDescription description_;
 };
 
-TEST_F(DatabaseDescriptionTest, IndividualLinesFillTheSpec) {
+TEST_F(DatabaseDescriptionTest, IndividualLinesFillThePlan) {
   Parse("\xEF\xBB\xBF" R"(# A comment after a byte-order mark, a blank line
 
 individual 3
@@ -38,8 +38,8 @@ individual
   Given1    Mary Ann
   sex       F
 )");
-  ASSERT_EQ(description_.spec.individuals.size(), 2u);
-  const IndividualSpec& first = description_.spec.individuals[0];
+  ASSERT_EQ(description_.plan.individuals.size(), 2u);
+  const IndividualPlan& first = description_.plan.individuals[0];
   EXPECT_EQ(first.rin, 3);
   EXPECT_EQ(first.line, 3);
   EXPECT_EQ(first.surname, "M\x81ller");
@@ -62,13 +62,13 @@ individual
   ASSERT_EQ(first.overrides.size(), 1u);
   EXPECT_EQ(first.overrides[0].field, "statusWord1");
   EXPECT_EQ(first.overrides[0].value, 0x1234u);
-  const IndividualSpec& second = description_.spec.individuals[1];
+  const IndividualPlan& second = description_.plan.individuals[1];
   EXPECT_EQ(second.rin, 0) << "numbered when composed";
   EXPECT_EQ(second.given1, "Mary Ann");
   EXPECT_EQ(second.sex, 'F');
 }
 
-TEST_F(DatabaseDescriptionTest, MarriageAndFileLinesFillTheSpec) {
+TEST_F(DatabaseDescriptionTest, MarriageAndFileLinesFillThePlan) {
   Parse(
       "individual 1\nindividual 2\nindividual 3\nindividual 4\n"
       "marriage 5\n husband 1\n wife 2\n date 1 JUN 1920 | Linz\n"
@@ -76,8 +76,8 @@ TEST_F(DatabaseDescriptionTest, MarriageAndFileLinesFillTheSpec) {
       " set wifeNextMarriage 5\n"
       "count individuals 10\ncountfield marriages   12 x\n"
       "truncate name2.dat 100\n");
-  ASSERT_EQ(description_.spec.marriages.size(), 1u);
-  const MarriageSpec& marriage = description_.spec.marriages[0];
+  ASSERT_EQ(description_.plan.marriages.size(), 1u);
+  const MarriagePlan& marriage = description_.plan.marriages[0];
   EXPECT_EQ(marriage.ref, 5);
   EXPECT_EQ(marriage.husband, 1);
   EXPECT_EQ(marriage.wife, 2);

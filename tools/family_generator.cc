@@ -41,7 +41,7 @@ struct Random {
 };
 
 struct Generator {
-  DatabaseSpec spec;
+  DatabasePlan plan;
   Random random;
   int32_t limit = 0;
   std::deque<size_t> families;     // marriages whose children are still due
@@ -53,7 +53,7 @@ struct Generator {
 };
 
 bool Full(const Generator& g) {
-  return static_cast<int32_t>(g.spec.individuals.size()) >= g.limit;
+  return static_cast<int32_t>(g.plan.individuals.size()) >= g.limit;
 }
 
 std::string DayMonthYear(Random& random, int year) {
@@ -81,8 +81,8 @@ std::string EventDate(Random& random, int year) {
   return DayMonthYear(random, year);
 }
 
-EventSpec Event(Random& random, int year, const FamilyPlace& place) {
-  EventSpec event;
+EventPlan Event(Random& random, int year, const FamilyPlace& place) {
+  EventPlan event;
   event.date = EventDate(random, year);
   int parts = random.Percent(15) ? random.Between(0, 3) : 4;
   for (int i = 0; i < parts; ++i) event.places[i] = std::string(place[i]);
@@ -100,7 +100,7 @@ std::string NoteText(Random& random) {
   return notes;
 }
 
-void AddDeath(Random& random, IndividualSpec& person, int birthYear,
+void AddDeath(Random& random, IndividualPlan& person, int birthYear,
               const FamilyPlace& place) {
   int age = random.Percent(12) ? random.Between(0, 4) : random.Between(20, 95);
   int deathYear = birthYear + age;
@@ -118,8 +118,8 @@ void AddDeath(Random& random, IndividualSpec& person, int birthYear,
 int32_t AddPerson(Generator& g, uint8_t sex, std::string_view surname,
                   int birthYear, const FamilyPlace* home = nullptr) {
   Random& r = g.random;
-  IndividualSpec person;
-  person.rin = static_cast<int32_t>(g.spec.individuals.size()) + 1;
+  IndividualPlan person;
+  person.rin = static_cast<int32_t>(g.plan.individuals.size()) + 1;
   person.sex = sex;
   person.surname = std::string(surname);
   auto names = sex == 'M' ? MaleGivenNames() : FemaleGivenNames();
@@ -137,19 +137,19 @@ int32_t AddPerson(Generator& g, uint8_t sex, std::string_view surname,
            r.Percent(80) ? place : r.Pick(FamilyPlaces()));
   if (r.Percent(20)) person.id = "G" + std::to_string(r.Between(1, 999999));
   if (r.Percent(4)) person.notes = NoteText(r);
-  g.spec.individuals.push_back(std::move(person));
+  g.plan.individuals.push_back(std::move(person));
   g.birthYears.push_back(birthYear);
   g.familyOf.push_back(0);
-  return g.spec.individuals.back().rin;
+  return g.plan.individuals.back().rin;
 }
 
 // Now and then a record that PAF has marked deleted.
 void MaybeAddDeleted(Generator& g) {
   if (Full(g) || !g.random.Percent(1) || !g.random.Percent(20)) return;
-  IndividualSpec gone;
-  gone.rin = static_cast<int32_t>(g.spec.individuals.size()) + 1;
+  IndividualPlan gone;
+  gone.rin = static_cast<int32_t>(g.plan.individuals.size()) + 1;
   gone.sex = 'D';
-  g.spec.individuals.push_back(gone);
+  g.plan.individuals.push_back(gone);
   g.birthYears.push_back(0);
   g.familyOf.push_back(0);
 }
@@ -157,28 +157,28 @@ void MaybeAddDeleted(Generator& g) {
 int BirthYear(const Generator& g, int32_t rin) { return g.birthYears[rin - 1]; }
 
 void AddMarriage(Generator& g, int32_t husband, int32_t wife, int year) {
-  MarriageSpec marriage;
-  marriage.ref = static_cast<int32_t>(g.spec.marriages.size()) + 1;
+  MarriagePlan marriage;
+  marriage.ref = static_cast<int32_t>(g.plan.marriages.size()) + 1;
   marriage.husband = husband;
   marriage.wife = wife;
   const FamilyPlace& home = g.random.Pick(FamilyPlaces());
   if (!g.random.Percent(10)) marriage.marriage = Event(g.random, year, home);
   g.homes.push_back(&home);
-  g.spec.marriages.push_back(std::move(marriage));
+  g.plan.marriages.push_back(std::move(marriage));
   g.marriageYears.push_back(year);
-  g.families.push_back(g.spec.marriages.size() - 1);
+  g.families.push_back(g.plan.marriages.size() - 1);
 }
 
 // A married-in spouse of the opposite sex, born near `rin`.
 int32_t AddOutsider(Generator& g, int32_t rin) {
-  bool male = g.spec.individuals[rin - 1].sex != 'M';
+  bool male = g.plan.individuals[rin - 1].sex != 'M';
   int year = BirthYear(g, rin) + g.random.Between(-6, 6);
   return AddPerson(g, male ? 'M' : 'F', g.random.Pick(FamilySurnames()), year);
 }
 
 // A single of the other sex from another family, born within ten years.
 int32_t TakeWaiting(Generator& g, int32_t rin) {
-  const IndividualSpec& person = g.spec.individuals[rin - 1];
+  const IndividualPlan& person = g.plan.individuals[rin - 1];
   std::vector<int32_t>& pool =
       person.sex == 'M' ? g.waitingWomen : g.waitingMen;
   for (size_t i = 0; i < pool.size() && i < 8; ++i) {
@@ -193,7 +193,7 @@ int32_t TakeWaiting(Generator& g, int32_t rin) {
 }
 
 void Marry(Generator& g, int32_t rin, int32_t spouse, int year) {
-  bool male = g.spec.individuals[rin - 1].sex == 'M';
+  bool male = g.plan.individuals[rin - 1].sex == 'M';
   AddMarriage(g, male ? rin : spouse, male ? spouse : rin, year);
 }
 
@@ -207,7 +207,7 @@ void MarryChild(Generator& g, int32_t child) {
   if (spouse != 0) {
     Marry(g, child, spouse, year);
   } else if (r.Percent(35)) {
-    (g.spec.individuals[child - 1].sex == 'M' ? g.waitingMen : g.waitingWomen)
+    (g.plan.individuals[child - 1].sex == 'M' ? g.waitingMen : g.waitingWomen)
         .push_back(child);
     return;
   } else if (!Full(g)) {
@@ -231,10 +231,10 @@ int ChildCount(Random& random) {
 // The children of one family, born after the marriage two years apart or so,
 // each with the father's surname (the mother's when there is no father).
 void AddChildren(Generator& g, size_t family) {
-  const MarriageSpec& marriage = g.spec.marriages[family];
+  const MarriagePlan& marriage = g.plan.marriages[family];
   int year = g.marriageYears[family];
   int32_t parent = marriage.husband ? marriage.husband : marriage.wife;
-  std::string surname = g.spec.individuals[parent - 1].surname;
+  std::string surname = g.plan.individuals[parent - 1].surname;
   int count = ChildCount(g.random);
   std::vector<int32_t> children;
   for (int i = 0; i < count && !Full(g); ++i) {
@@ -245,14 +245,14 @@ void AddChildren(Generator& g, size_t family) {
     children.push_back(AddPerson(g, g.random.Percent(51) ? 'M' : 'F', surname,
                                  year, g.homes[family]));
   }
-  g.spec.marriages[family].children = children;
+  g.plan.marriages[family].children = children;
   for (int32_t child : children) g.familyOf[child - 1] = family + 1;
   for (int32_t child : children) MarryChild(g, child);
 }
 
 void AddFounders(Generator& g, int couples) {
   for (int i = 0; i < couples &&
-                  g.spec.individuals.size() + 2 <= static_cast<size_t>(g.limit);
+                  g.plan.individuals.size() + 2 <= static_cast<size_t>(g.limit);
        ++i) {
     int year = kFounderYear + g.random.Between(0, 60);
     int32_t husband = AddPerson(g, 'M', g.random.Pick(FamilySurnames()), year);
@@ -273,7 +273,7 @@ void FillWithSingles(Generator& g) {
 
 }  // namespace
 
-DatabaseSpec GenerateFamilyDatabase(int32_t count, uint64_t seed) {
+DatabasePlan GenerateFamilyDatabase(int32_t count, uint64_t seed) {
   Generator g;
   g.random.state = seed;
   g.limit = std::clamp(count, 0, kMaxRecordIndex);
@@ -288,5 +288,5 @@ DatabaseSpec GenerateFamilyDatabase(int32_t count, uint64_t seed) {
     AddChildren(g, family);
   }
   FillWithSingles(g);
-  return std::move(g.spec);
+  return std::move(g.plan);
 }

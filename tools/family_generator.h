@@ -11,6 +11,6 @@
 
 // Exactly `count` individuals (1 to 32767), RINs 1 to `count` in the order
 // of the generations.
-DatabaseSpec GenerateFamilyDatabase(int32_t count, uint64_t seed);
+DatabasePlan GenerateFamilyDatabase(int32_t count, uint64_t seed);
 
 #endif  // LINDEN_TOOLS_FAMILY_GENERATOR_H_

@@ -51,10 +51,10 @@ TEST_F(FamilyGeneratorTest, SameCountAndSeedGiveTheSameFiles) {
 
 TEST_F(FamilyGeneratorTest, GivesExactlyTheCountAsked) {
   for (int32_t count : {1, 2, 3, 50, 801}) {
-    DatabaseSpec spec = GenerateFamilyDatabase(count, 3);
+    DatabasePlan plan = GenerateFamilyDatabase(count, 3);
     BuiltDatabase built;
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << count << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built, error)) << count << error;
     EXPECT_EQ(built.individualCount, count);
   }
   EXPECT_EQ(full_->individualCount, kMaxRecordIndex);

@@ -32,13 +32,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: linden-gendb DIR [COUNT 1-32767] [SEED]\n");
     return 2;
   }
-  DatabaseSpec spec = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
+  DatabasePlan plan = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
   std::string error;
-  if (!BuildDatabase(spec, argv[1], error)) {
+  if (!BuildDatabase(plan, argv[1], error)) {
     std::fprintf(stderr, "linden-gendb: %s\n", error.c_str());
     return 1;
   }
   std::printf("%zu individuals, %zu marriages written to %s\n",
-              spec.individuals.size(), spec.marriages.size(), argv[1]);
+              plan.individuals.size(), plan.marriages.size(), argv[1]);
   return 0;
 }

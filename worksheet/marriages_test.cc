@@ -17,17 +17,17 @@ constexpr char kBlankSpouse[] =
     "______________, ______________, ______________, ______________";
 
 // Everyone is born on 1 Jan 1900 and married on 2 Feb 1920, in Town.
-IndividualSpec Kin(int32_t rin, std::string given, std::string surname,
+IndividualPlan Kin(int32_t rin, std::string given, std::string surname,
                    uint8_t sex = 'M') {
-  IndividualSpec person = Person(rin, std::move(given), std::move(surname),
+  IndividualPlan person = Person(rin, std::move(given), std::move(surname),
                                  sex);
   person.birth = Event("1 Jan 1900", kTown);
   return person;
 }
 
-MarriageSpec Wed(int32_t ref, int32_t husband, int32_t wife,
+MarriagePlan Wed(int32_t ref, int32_t husband, int32_t wife,
                  std::vector<int32_t> children = {}) {
-  MarriageSpec couple = Couple(ref, husband, wife, std::move(children));
+  MarriagePlan couple = Couple(ref, husband, wife, std::move(children));
   couple.marriage = Event("2 Feb 1920", kTown);
   return couple;
 }
@@ -59,9 +59,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 // A man with two wives; the first marriage has three children, the oldest
 // of whom (Pat, in chain order first) married twice.
-DatabaseSpec Family() {
-  DatabaseSpec spec;
-  spec.individuals = {
+DatabasePlan Family() {
+  DatabasePlan plan;
+  plan.individuals = {
       Kin(1, "John", "Smith"),        Kin(2, "Ann", "Adams", 'F'),
       Kin(3, "Beth", "Baker", 'F'),   Kin(4, "Pat", "Smith"),
       Kin(5, "Quin", "Smith", 'F'),   Kin(6, "Rob", "Smith"),
@@ -69,11 +69,11 @@ DatabaseSpec Family() {
       Kin(9, "Gus", "Smith"),         Kin(10, "Hal", "Smith"),
       Kin(11, "Ida", "Smith", 'F'),   Kin(12, "Jo", "Smith", 'F'),
   };
-  spec.marriages = {
+  plan.marriages = {
       Wed(1, 1, 2, {4, 5, 6}), Wed(2, 1, 3),
       Wed(3, 4, 7, {9, 10, 11}), Wed(4, 4, 8, {12}),
   };
-  return spec;
+  return plan;
 }
 
 // John's family part, as the undamaged database gives it.
@@ -111,13 +111,13 @@ TEST_F(MarriagesTest, ChildrenAndGrandchildrenComeInReverseChainOrder) {
 }
 
 TEST_F(MarriagesTest, WomanAndAnyoneNotMaleFollowTheWifeChain) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "Dora", "Dunn", 'F'), Kin(2, "Carl", "Hart"),
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "Dora", "Dunn", 'F'), Kin(2, "Carl", "Hart"),
                       Kin(3, "Ed", "Ives"),        Kin(4, "Flo", "Gray", 'F'),
                       Kin(5, "Kim", "Lane", '?')};
-  spec.marriages = {Wed(1, 2, 1), Wed(2, 2, 4), Wed(3, 3, 1), Wed(4, 2, 5),
+  plan.marriages = {Wed(1, 2, 1), Wed(2, 2, 4), Wed(3, 3, 1), Wed(4, 2, 5),
                     Wed(5, 3, 5)};
-  Build(spec);
+  Build(plan);
   EXPECT_EQ(FamilyOf(1), Lines({"", Spouse("Carl HART"), "",
                                 Spouse("Ed IVES")}));
   EXPECT_EQ(FamilyOf(2), Lines({"", Spouse("Dora DUNN"), "",
@@ -127,12 +127,12 @@ TEST_F(MarriagesTest, WomanAndAnyoneNotMaleFollowTheWifeChain) {
 }
 
 TEST_F(MarriagesTest, MissingSpouseShowsTheTemplateOnlyWithChildren) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Ann", "Adams", 'F'),
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "John", "Smith"), Kin(2, "Ann", "Adams", 'F'),
                       Kin(3, "Tom", "Smith"), Kin(4, "Una", "Smith", 'F')};
-  spec.marriages = {Wed(1, 1, 0), Wed(2, 1, 0, {3}), Wed(3, 1, 2),
+  plan.marriages = {Wed(1, 1, 0), Wed(2, 1, 0, {3}), Wed(3, 1, 2),
                     Wed(4, 1, 2), Wed(5, 1, 2, {4})};
-  Build(spec, [](BuiltDatabase& db) {
+  Build(plan, [](BuiltDatabase& db) {
     db.marriages[4].wife = 77;     // above the individuals, no children
     db.marriages[5].wife = 65535;  // above the individuals, a child
   });
@@ -144,11 +144,11 @@ TEST_F(MarriagesTest, MissingSpouseShowsTheTemplateOnlyWithChildren) {
 }
 
 TEST_F(MarriagesTest, PrinterSplitsTheBlankSpouseAndChildWifeEntries) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Tom", "Smith"),
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "John", "Smith"), Kin(2, "Tom", "Smith"),
                       Kin(3, "Ann", "Adams", 'F')};
-  spec.marriages = {Wed(1, 1, 0, {2}), Wed(2, 2, 3)};
-  Build(spec);
+  plan.marriages = {Wed(1, 1, 0, {2}), Wed(2, 2, 3)};
+  Build(plan);
   settings.topMargin = 0;
   EXPECT_EQ(LinesFrom(PrintedWorksheet(1), "Spouse:"),
             Lines({"Spouse: __________________ marriage date: ____________",
@@ -241,23 +241,23 @@ TEST_F(MarriagesTest, ChildsSpouseOutsideTheIndividualsIsAnEmptyName) {
 }
 
 TEST_F(MarriagesTest, LongChainsAreListedWhole) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith")};
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith")};
   std::vector<int32_t> children = {2}, grandchildren;
   for (int32_t rin = 3; rin < 43; ++rin) {
-    spec.individuals.push_back(Kin(rin, "Kid", "Smith"));
+    plan.individuals.push_back(Kin(rin, "Kid", "Smith"));
     children.push_back(rin);
   }
   for (int32_t rin = 43; rin < 83; ++rin) {
-    spec.individuals.push_back(Kin(rin, "Grand", "Smith"));
+    plan.individuals.push_back(Kin(rin, "Grand", "Smith"));
     grandchildren.push_back(rin);
   }
-  spec.marriages = {Wed(1, 1, 0, children), Wed(2, 2, 0, grandchildren)};
+  plan.marriages = {Wed(1, 1, 0, children), Wed(2, 2, 0, grandchildren)};
   for (int32_t ref = 3; ref < 28; ++ref) {
-    spec.individuals.push_back(Kin(80 + ref, "Wife", "Smith", 'F'));
-    spec.marriages.push_back(Wed(ref, 1, 80 + ref));
+    plan.individuals.push_back(Kin(80 + ref, "Wife", "Smith", 'F'));
+    plan.marriages.push_back(Wed(ref, 1, 80 + ref));
   }
-  Build(spec);
+  Build(plan);
   const std::string family = FamilyOf(1);
   auto count = [&family](const std::string& what) {
     int found = 0;
@@ -290,15 +290,15 @@ std::vector<int> PageLengths(const std::string& printed) {
 }
 
 TEST_F(MarriagesTest, PrintedPagesBreakAtTheFirstCheckPastTheLimit) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "John", "Smith")};
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "John", "Smith")};
   std::vector<int32_t> children;
   for (int32_t rin = 2; rin <= 41; ++rin) {
-    spec.individuals.push_back(Kin(rin, "Kid", "Smith"));
+    plan.individuals.push_back(Kin(rin, "Kid", "Smith"));
     children.push_back(rin);
   }
-  spec.marriages = {Wed(1, 1, 0, children)};
-  Build(spec);
+  plan.marriages = {Wed(1, 1, 0, children)};
+  Build(plan);
   // 23 lines down to the spouse entry, then 3 lines a child: the check
   // after the 13th child's entry finds 61, the one after the 31st child's
   // entry on the second page 60.
@@ -310,16 +310,16 @@ TEST_F(MarriagesTest, PrintedPagesBreakAtTheFirstCheckPastTheLimit) {
 }
 
 TEST_F(MarriagesTest, GrandchildrenAreCountedButNotChecked) {
-  DatabaseSpec spec;
-  spec.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith"),
+  DatabasePlan plan;
+  plan.individuals = {Kin(1, "John", "Smith"), Kin(2, "Son", "Smith"),
                       Kin(3, "Last", "Smith")};
   std::vector<int32_t> grandchildren;
   for (int32_t rin = 4; rin < 54; ++rin) {
-    spec.individuals.push_back(Kin(rin, "Grand", "Smith"));
+    plan.individuals.push_back(Kin(rin, "Grand", "Smith"));
     grandchildren.push_back(rin);
   }
-  spec.marriages = {Wed(1, 1, 0, {3, 2}), Wed(2, 2, 0, grandchildren)};
-  Build(spec);
+  plan.marriages = {Wed(1, 1, 0, {3, 2}), Wed(2, 2, 0, grandchildren)};
+  Build(plan);
   // 23 + son 2 + his wife 2 + 50 grandchildren of 2 lines + the last
   // child's entry 2: one check, after that entry, for all of them.
   EXPECT_EQ(PageLengths(PrintedWorksheet(1)),

@@ -30,9 +30,9 @@ class NotesTest : public WorksheetFixture {
  protected:
   // A database whose NOTES2.DAT holds `records` from index 1 on.
   void BuildNotes(const std::vector<NoteBytes>& records) {
-    DatabaseSpec spec;
-    spec.individuals = {Person(1, "Ann", "Lee", 'F')};
-    Build(spec, [&records](BuiltDatabase& db) {
+    DatabasePlan plan;
+    plan.individuals = {Person(1, "Ann", "Lee", 'F')};
+    Build(plan, [&records](BuiltDatabase& db) {
       db.notes.resize(1);
       db.notes.insert(db.notes.end(), records.begin(), records.end());
     });

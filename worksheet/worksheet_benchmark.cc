@@ -25,7 +25,7 @@ struct BenchDatabase {
   RunSettings settings;
   BuiltDatabase built;
 
-  explicit BenchDatabase(const DatabaseSpec& spec) {
+  explicit BenchDatabase(const DatabasePlan& plan) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
             .string();
@@ -34,7 +34,7 @@ struct BenchDatabase {
     }
     dir = pattern;
     std::string error;
-    if (!ComposeDatabase(spec, built, error) ||
+    if (!ComposeDatabase(plan, built, error) ||
         !WriteDatabase(built, dir, error)) {
       throw std::runtime_error(error);
     }
@@ -61,8 +61,8 @@ struct BenchPlatform {
   FileSystem* previous;
 };
 
-IndividualSpec Member(int32_t rin, const std::string& given, uint8_t sex) {
-  IndividualSpec person;
+IndividualPlan Member(int32_t rin, const std::string& given, uint8_t sex) {
+  IndividualPlan person;
   person.rin = rin;
   person.given1 = given;
   person.surname = "Sample";
@@ -74,42 +74,42 @@ IndividualSpec Member(int32_t rin, const std::string& given, uint8_t sex) {
 
 // One man, 5 wives, 20 children by each, and 2 marriages with 10
 // grandchildren each for every child: 100 children, 2,000 grandchildren.
-DatabaseSpec LargeFamily() {
-  DatabaseSpec spec;
+DatabasePlan LargeFamily() {
+  DatabasePlan plan;
   int32_t rin = 1;
   int32_t ref = 1;
-  spec.individuals.push_back(Member(rin++, "Founder", 'M'));
+  plan.individuals.push_back(Member(rin++, "Founder", 'M'));
   for (int wife = 0; wife < 5; ++wife) {
-    MarriageSpec marriage;
+    MarriagePlan marriage;
     marriage.ref = ref++;
     marriage.husband = 1;
     marriage.wife = rin;
-    spec.individuals.push_back(Member(rin++, "Wife", 'F'));
-    std::vector<MarriageSpec> childMarriages;
+    plan.individuals.push_back(Member(rin++, "Wife", 'F'));
+    std::vector<MarriagePlan> childMarriages;
     for (int child = 0; child < 20; ++child) {
       const int32_t childRin = rin++;
-      spec.individuals.push_back(Member(childRin, "Child", 'M'));
+      plan.individuals.push_back(Member(childRin, "Child", 'M'));
       marriage.children.push_back(childRin);
       for (int again = 0; again < 2; ++again) {
-        MarriageSpec childMarriage;
+        MarriagePlan childMarriage;
         childMarriage.ref = 0;
         childMarriage.husband = childRin;
         childMarriage.wife = rin;
-        spec.individuals.push_back(Member(rin++, "Spouse", 'F'));
+        plan.individuals.push_back(Member(rin++, "Spouse", 'F'));
         for (int grandchild = 0; grandchild < 10; ++grandchild) {
           childMarriage.children.push_back(rin);
-          spec.individuals.push_back(Member(rin++, "Grand", 'F'));
+          plan.individuals.push_back(Member(rin++, "Grand", 'F'));
         }
         childMarriages.push_back(childMarriage);
       }
     }
-    spec.marriages.push_back(marriage);
-    for (MarriageSpec& childMarriage : childMarriages) {
+    plan.marriages.push_back(marriage);
+    for (MarriagePlan& childMarriage : childMarriages) {
       childMarriage.ref = ref++;
-      spec.marriages.push_back(childMarriage);
+      plan.marriages.push_back(childMarriage);
     }
   }
-  return spec;
+  return plan;
 }
 
 void BM_LargeFamilyWorksheet(benchmark::State& state) {

@@ -59,9 +59,9 @@ inline RunSettings SettingsFor(int16_t target) {
 }
 
 // Database descriptions in a line each.
-inline IndividualSpec Person(int32_t rin, std::string given1,
+inline IndividualPlan Person(int32_t rin, std::string given1,
                              std::string surname, uint8_t sex = 'M') {
-  IndividualSpec person;
+  IndividualPlan person;
   person.rin = rin;
   person.given1 = std::move(given1);
   person.surname = std::move(surname);
@@ -69,16 +69,16 @@ inline IndividualSpec Person(int32_t rin, std::string given1,
   return person;
 }
 
-inline EventSpec Event(std::string date, std::array<std::string, 4> places) {
-  EventSpec event;
+inline EventPlan Event(std::string date, std::array<std::string, 4> places) {
+  EventPlan event;
   event.date = std::move(date);
   event.places = std::move(places);
   return event;
 }
 
-inline MarriageSpec Couple(int32_t ref, int32_t husband, int32_t wife,
+inline MarriagePlan Couple(int32_t ref, int32_t husband, int32_t wife,
                            std::vector<int32_t> children = {}) {
-  MarriageSpec couple;
+  MarriagePlan couple;
   couple.ref = ref;
   couple.husband = husband;
   couple.wife = wife;
@@ -113,10 +113,10 @@ class WorksheetFixture : public ::testing::Test {
 
   // Composes the database, lets `damage` change the records, writes it and
   // takes its counts into the settings.
-  void Build(const DatabaseSpec& spec,
+  void Build(const DatabasePlan& plan,
              const std::function<void(BuiltDatabase&)>& damage = {}) {
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built, error)) << error;
     if (damage) damage(built);
     ASSERT_TRUE(WriteDatabase(built, dir.path(), error)) << error;
     settings.individualCount = built.individualCount;

@@ -17,25 +17,25 @@ constexpr char kPlaceRule[] =
 // John Henry Smith (RIN 25), his father, his wife Mary, their children
 // Tom and Ann (sibling chain in that order), Ann's husband Carl and their
 // son Paul.
-DatabaseSpec WorkedExample() {
+DatabasePlan WorkedExample() {
   const std::array<std::string, 4> dayton = {"Dayton", "Montgomery", "Ohio",
                                              "USA"};
-  DatabaseSpec spec;
-  spec.individuals = {
+  DatabasePlan plan;
+  plan.individuals = {
       Person(1, "", "Smith"),           Person(2, "Mary", "Jones", 'F'),
       Person(3, "Ann", "Smith", 'F'),   Person(4, "Tom", "Smith"),
       Person(5, "Carl", "Brown"),       Person(6, "Paul", "Brown"),
       Person(25, "John", "Smith"),
   };
-  spec.individuals[2].birth = Event("2 Feb 1927", dayton);
-  IndividualSpec& john = spec.individuals[6];
+  plan.individuals[2].birth = Event("2 Feb 1927", dayton);
+  IndividualPlan& john = plan.individuals[6];
   john.given2 = "Henry";
   john.birth = Event("12 Jan 1900", {"Springfield", "Clark", "Ohio", "USA"});
   john.id = "AB12";
-  spec.marriages = {Couple(1, 1, 0, {25}), Couple(2, 25, 2, {4, 3}),
+  plan.marriages = {Couple(1, 1, 0, {25}), Couple(2, 25, 2, {4, 3}),
                     Couple(3, 5, 3, {6})};
-  spec.marriages[1].marriage = Event("3 Jun 1925", dayton);
-  return spec;
+  plan.marriages[1].marriage = Event("3 Jun 1925", dayton);
+  return plan;
 }
 
 constexpr char kWorkedExampleFile[] =
@@ -228,9 +228,9 @@ TEST_F(WorksheetWriterTest, ScreenTargetShowsTheWorksheetFromTheTop) {
 }
 
 TEST_F(WorksheetWriterTest, DeletedIndividualShowsTheNoticeAndWritesNothing) {
-  DatabaseSpec spec = WorkedExample();
-  spec.individuals.push_back(Person(26, "", "Gone", 'D'));
-  Build(spec);
+  DatabasePlan plan = WorkedExample();
+  plan.individuals.push_back(Person(26, "", "Gone", 'D'));
+  Build(plan);
   for (int16_t target : {OutputFile, OutputPrinter, OutputScreen}) {
     settings.outputTarget = target;
     MoveCursor(2, 1);
@@ -252,16 +252,16 @@ TEST_F(WorksheetWriterTest, DeletedIndividualShowsTheNoticeAndWritesNothing) {
 }
 
 TEST_F(WorksheetWriterTest, ParentsAreShownOnlyWhenTheirReferencesHold) {
-  DatabaseSpec spec;
-  spec.individuals = {
+  DatabasePlan plan;
+  plan.individuals = {
       Person(1, "Carl", "Hart"),    Person(2, "Mary", "Hart", 'F'),
       Person(3, "", "Nobody"),      Person(4, "", "Nofather"),
       Person(5, "", "Nomother"),    Person(6, "", "Faroff"),
       Person(7, "", "Strayref"),
   };
-  spec.marriages = {Couple(1, 0, 2, {4}), Couple(2, 1, 0, {5}),
+  plan.marriages = {Couple(1, 0, 2, {4}), Couple(2, 1, 0, {5}),
                     Couple(3, 1, 2, {6})};
-  Build(spec, [](BuiltDatabase& db) {
+  Build(plan, [](BuiltDatabase& db) {
     db.marriages[3].husband = 8;      // above the individuals
     db.marriages[3].wife = 40000;     // above any RIN
     db.individuals[7].parentsMarriage = 4;  // above the marriages
@@ -293,16 +293,16 @@ TEST_F(WorksheetWriterTest, ParentsAreShownOnlyWhenTheirReferencesHold) {
 
 TEST_F(WorksheetWriterTest, HeadingIsCentredOnEightyColumns) {
   const std::string g(17, 'g');
-  DatabaseSpec spec;
-  spec.individuals = {Person(1, "Ann", "Lee")};
+  DatabasePlan plan;
+  plan.individuals = {Person(1, "Ann", "Lee")};
   // Names of 64, 65 and 66 characters: titles of 78, 79 and 80.
   for (int32_t rin = 2; rin <= 4; ++rin) {
-    spec.individuals.push_back(
+    plan.individuals.push_back(
         Person(rin, g, std::string(8 + rin, 's')));
-    spec.individuals.back().given2 = g;
-    spec.individuals.back().given3 = g;
+    plan.individuals.back().given2 = g;
+    plan.individuals.back().given3 = g;
   }
-  Build(spec);
+  Build(plan);
   const std::string names = g + " " + g + " " + g + " ";
   const std::vector<std::string> headings = {
       std::string(29, ' ') + "Worksheet for Ann LEE",
@@ -318,12 +318,12 @@ TEST_F(WorksheetWriterTest, HeadingIsCentredOnEightyColumns) {
 }
 
 TEST_F(WorksheetWriterTest, IdentityLineKeepsItsColumns) {
-  DatabaseSpec spec;
-  spec.individuals = {Person(7, "", "Ashcraft", 'F'),
+  DatabasePlan plan;
+  plan.individuals = {Person(7, "", "Ashcraft", 'F'),
                       Person(8, "", "", 'X'), Person(12345, "", "Lee")};
-  spec.individuals[0].id = "0123456789";
-  spec.individuals[1].id = "AB  ";
-  Build(spec, [](BuiltDatabase& db) { db.individuals[8].id[1] = 0; });
+  plan.individuals[0].id = "0123456789";
+  plan.individuals[1].id = "AB  ";
+  Build(plan, [](BuiltDatabase& db) { db.individuals[8].id[1] = 0; });
   struct IdentityCase {
     int32_t rin;
     std::string line;
@@ -342,10 +342,10 @@ TEST_F(WorksheetWriterTest, IdentityLineKeepsItsColumns) {
 }
 
 TEST_F(WorksheetWriterTest, NotesFollowTheFamilyWhenSwitchedOn) {
-  DatabaseSpec spec = WorkedExample();
-  spec.individuals[6].notes = "Born at home\nBaptised 1901";
-  spec.individuals[5].notes = "";
-  Build(spec);
+  DatabasePlan plan = WorkedExample();
+  plan.individuals[6].notes = "Born at home\nBaptised 1901";
+  plan.individuals[5].notes = "";
+  Build(plan);
   settings.printNotes = kTrue;
   EXPECT_EQ(LinesFrom(FileWorksheet(25), "    No marriage"),
             "    No marriage\n\nNOTES:\nBorn at home\nBaptised 1901\n");

@@ -19,11 +19,11 @@ namespace {
 
 class SharedChainsTest : public ::testing::Test {
  protected:
-  void Build(const DatabaseSpec& spec,
+  void Build(const DatabasePlan& plan,
              const std::function<void(BuiltDatabase&)>& damage) {
     BuiltDatabase built;
     std::string error;
-    ASSERT_TRUE(ComposeDatabase(spec, built, error)) << error;
+    ASSERT_TRUE(ComposeDatabase(plan, built, error)) << error;
     damage(built);
     ASSERT_TRUE(WriteDatabase(built, dir.path(), error)) << error;
     settings.individualCount = built.individualCount;
@@ -40,8 +40,8 @@ class SharedChainsTest : public ::testing::Test {
     return ReadHostFile(dir.File("PRINT.DAT"));
   }
 
-  static IndividualSpec Man(int32_t rin, std::string given) {
-    IndividualSpec person;
+  static IndividualPlan Man(int32_t rin, std::string given) {
+    IndividualPlan person;
     person.rin = rin;
     person.surname = "HUB";
     person.given1 = std::move(given);
@@ -73,18 +73,18 @@ std::map<std::string, int> LinesStartingWith(const std::string& text,
 TEST_F(SharedChainsTest, SharedChainsAreListedOnceAndStayLinear) {
   constexpr int kPeople = 12;     // RIN 1 and its children 2-13
   constexpr int kMarriages = 12;  // all of RIN 1, all leading to RIN 2
-  DatabaseSpec spec;
-  spec.individuals.push_back(Man(1, "Head"));
+  DatabasePlan plan;
+  plan.individuals.push_back(Man(1, "Head"));
   for (int rin = 2; rin <= kPeople + 1; ++rin) {
-    spec.individuals.push_back(Man(rin, "Kid" + std::to_string(rin)));
+    plan.individuals.push_back(Man(rin, "Kid" + std::to_string(rin)));
   }
   for (int ref = 1; ref <= kMarriages; ++ref) {
-    MarriageSpec couple;
+    MarriagePlan couple;
     couple.ref = ref;
     couple.husband = 1;
-    spec.marriages.push_back(couple);
+    plan.marriages.push_back(couple);
   }
-  Build(spec, [&](BuiltDatabase& b) {
+  Build(plan, [&](BuiltDatabase& b) {
     for (int ref = 1; ref <= kMarriages; ++ref) b.marriages[ref].firstChild = 2;
     for (int rin = 2; rin <= kPeople + 1; ++rin) {
       b.individuals[rin].nextSibling = rin <= kPeople ? rin + 1 : 0;
@@ -107,24 +107,24 @@ TEST_F(SharedChainsTest, SharedChainsAreListedOnceAndStayLinear) {
 // A marriage of two of the children is theirs both: it is listed under
 // each, with its children, as the links say.
 TEST_F(SharedChainsTest, MarriageOfTwoChildrenIsListedUnderBoth) {
-  DatabaseSpec spec;
-  spec.individuals.push_back(Man(1, "Head"));
-  spec.individuals.push_back(Man(2, "Son"));
-  IndividualSpec daughter = Man(3, "Daughter");
+  DatabasePlan plan;
+  plan.individuals.push_back(Man(1, "Head"));
+  plan.individuals.push_back(Man(2, "Son"));
+  IndividualPlan daughter = Man(3, "Daughter");
   daughter.sex = 'F';
-  spec.individuals.push_back(daughter);
-  spec.individuals.push_back(Man(4, "Grandson"));
-  MarriageSpec parents;
+  plan.individuals.push_back(daughter);
+  plan.individuals.push_back(Man(4, "Grandson"));
+  MarriagePlan parents;
   parents.ref = 1;
   parents.husband = 1;
   parents.children = {2, 3};
-  MarriageSpec siblings;
+  MarriagePlan siblings;
   siblings.ref = 2;
   siblings.husband = 2;
   siblings.wife = 3;
   siblings.children = {4};
-  spec.marriages = {parents, siblings};
-  Build(spec, [](BuiltDatabase&) {});
+  plan.marriages = {parents, siblings};
+  Build(plan, [](BuiltDatabase&) {});
   const std::string sheet = Worksheet(1);
   EXPECT_EQ(LinesStartingWith(sheet, "    wife: Daughter HUB ").size(), 1u);
   EXPECT_EQ(LinesStartingWith(sheet, "    husband: Son HUB ").size(), 1u);
