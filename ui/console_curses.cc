@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -346,6 +347,16 @@ void LookUpNamedKeys() {
   terminal.named.ctrlEnd = NamedKey("kEND5");
 }
 
+// Ctrl-S and Ctrl-Q are keys of the program (Ctrl-Q starts the field
+// editor's blank-to-end), not the terminal's flow control.
+void TakeFlowControlKeys() {
+  termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 bool StartCurses(std::string& reason) {
   SaveShellModes();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
@@ -358,6 +369,7 @@ bool StartCurses(std::string& reason) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(25);
+  TakeFlowControlKeys();
   StartColours();
   LookUpNamedKeys();
   terminal.setCursorStyle = Capability("Ss");
