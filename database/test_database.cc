@@ -147,6 +147,12 @@ void CountingFileSystem::CloseFile(FileHandle& file) {
   inner_->CloseFile(file);
 }
 
+int16_t CountingFileSystem::RenameFile(std::string_view from,
+                                       std::string_view to) {
+  ++renames;
+  return inner_->RenameFile(from, to);
+}
+
 int16_t CountingFileSystem::DeleteFile(std::string_view path) {
   ++deletes;
   return inner_->DeleteFile(path);

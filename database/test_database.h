@@ -41,6 +41,7 @@ class CountingFileSystem : public FileSystem {
   int closes = 0;
   int writes = 0;
   int deletes = 0;
+  int renames = 0;
   int openNow = 0;  // opened and not yet closed
 
   bool DirectoryExists(std::string_view path) override;
@@ -54,6 +55,7 @@ class CountingFileSystem : public FileSystem {
   int16_t FileLength(FileHandle file, int64_t& length) override;
   void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
+  int16_t RenameFile(std::string_view from, std::string_view to) override;
 
  private:
   FileSystem* inner_;

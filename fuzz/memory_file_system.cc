@@ -76,6 +76,17 @@ void MemoryFileSystem::CloseFile(FileHandle& file) {
   --openFiles;
 }
 
+int16_t MemoryFileSystem::RenameFile(std::string_view from,
+                                     std::string_view to) {
+  auto found = files.find(NameOf(from));
+  if (found == files.end()) return 53;
+  if (IsDatabaseFile(NameOf(to))) wroteDatabase = true;
+  std::string content = found->second;
+  files.erase(found);
+  files[NameOf(to)] = content;
+  return 0;
+}
+
 int16_t MemoryFileSystem::DeleteFile(std::string_view path) {
   return files.erase(NameOf(path)) > 0 ? 0 : 53;
 }

@@ -27,6 +27,7 @@ class MemoryFileSystem : public FileSystem {
   int16_t FileLength(FileHandle file, int64_t& length) override;
   void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
+  int16_t RenameFile(std::string_view from, std::string_view to) override;
 
   // How many files are open now, and whether a database file was ever
   // opened for writing.

@@ -42,6 +42,9 @@ class FileSystem {
   virtual int16_t FileLength(FileHandle file, int64_t& length) = 0;
   virtual void CloseFile(FileHandle& file) = 0;
   virtual int16_t DeleteFile(std::string_view path) = 0;
+  // Puts the file `from` in the place of `to` (replacing it) in one step;
+  // both lie in the same directory.
+  virtual int16_t RenameFile(std::string_view from, std::string_view to) = 0;
 };
 
 // The file system every part of the program uses; installed by the entry

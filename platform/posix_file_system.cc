@@ -213,6 +213,21 @@ void PosixFileSystem::CloseFile(FileHandle& file) {
   file.descriptor = -1;
 }
 
+int16_t PosixFileSystem::RenameFile(std::string_view from,
+                                    std::string_view to) {
+  HostLocation source = SingleFile(from, drives_);
+  if (source.error != 0) return source.error;
+  if (!source.exists) return kErrorFileNotFound;
+  HostLocation target = SingleFile(to, drives_);
+  if (target.error != 0) return target.error;
+  std::string sourceHost = LocationPath(source);
+  std::string targetHost = LocationPath(target);
+  if (::rename(sourceHost.c_str(), targetHost.c_str()) != 0) {
+    return ErrorNumberOf(errno);
+  }
+  return 0;
+}
+
 int16_t PosixFileSystem::DeleteFile(std::string_view path) {
   HostLocation location = SingleFile(path, drives_);
   if (location.error != 0) return location.error;

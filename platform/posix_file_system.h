@@ -28,6 +28,7 @@ class PosixFileSystem : public FileSystem {
   int16_t FileLength(FileHandle file, int64_t& length) override;
   void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
+  int16_t RenameFile(std::string_view from, std::string_view to) override;
 
   const DriveMap& drives() const { return drives_; }
   void SetDrives(const DriveMap& drives) { drives_ = drives; }

@@ -200,16 +200,23 @@ void ApplyConfigText(std::string_view text, RunSettings& settings) {
 }
 
 void SaveConfigFile(std::string_view databaseDir, const RunSettings& settings) {
+  // The new file is written whole beside the old one and then put in its
+  // place, so a disk that fills up keeps the settings saved before.
   const std::string path =
       std::string(databaseDir) + std::string(kConfigFileName);
+  const std::string fresh =
+      std::string(databaseDir) + std::string(kNewConfigFileName);
   const std::string text = FormatConfigFile(settings);
   FileHandle file;
-  RunWithRetry([&] { return Files().OpenFile(path, FileMode::kWrite, file); });
-  RunWithRetry([&] {
+  int16_t error = Files().OpenFile(fresh, FileMode::kWrite, file);
+  if (error == 0) {
     int64_t written = 0;
-    return Files().WriteBytes(file, text, written);
-  });
-  Files().CloseFile(file);
+    error = Files().WriteBytes(file, text, written);
+    Files().CloseFile(file);
+    if (error == 0) error = Files().RenameFile(fresh, path);
+    if (error != 0) Files().DeleteFile(fresh);
+  }
+  if (error != 0) HandleRunTimeError(error);
 }
 
 void LoadConfigFile(std::string_view databaseDir, RunSettings& settings) {

@@ -9,6 +9,8 @@
 #include "shell/run_settings.h"
 
 constexpr std::string_view kConfigFileName = "LINDEN.CFG";
+// Where a new configuration is written before it replaces the old one.
+constexpr std::string_view kNewConfigFileName = "LINDEN.NEW";
 
 // The file's bytes for the printer settings of `settings`.
 std::string FormatConfigFile(const RunSettings& settings);

@@ -40,8 +40,11 @@ TEST_F(ConfigFileTest, DefaultSettingsWriteTheDefaultFileExactly) {
       "N\r\n 1 \r\n\\015" + kEmptyGroups + "\r\n 1 \r\n\\018" + kEmptyGroups +
       "\r\n 6 \r\n 6 \r\n 0 \r\n 0 \r\n 66 \r\n 80 \r\nY\r\n";
   EXPECT_EQ(FormatConfigFile(RunSettings{}), expected);
+  WriteHostFile(directory.File("LINDEN.CFG"),
+                "an older file, longer than the new one");
   SaveConfigFile(Dir(), RunSettings{});
   EXPECT_EQ(ReadHostFile(directory.File("LINDEN.CFG")), expected);
+  EXPECT_FALSE(HostFileExists(directory.File("LINDEN.NEW")));
 }
 
 TEST_F(ConfigFileTest, ThreeCodesAreSavedAsGroupsAndLoadBack) {

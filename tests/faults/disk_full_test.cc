@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "shell/config_file.h"
 #include "tests/faults/fault_injection.h"
 #include "tests/test_support.h"
 
@@ -71,8 +72,11 @@ TEST_F(DiskFullTest, FullDiskEndsOnTheFatalScreenKeepingWhatWasWritten) {
 }
 
 // Saving the printer settings on a full disk: the fatal screen, and the
-// database files as they were.
-TEST_F(DiskFullTest, SavingTheSettingsOnAFullDiskEndsWithDiskFull) {
+// settings saved before, like the database files, as they were.
+TEST_F(DiskFullTest, SavingTheSettingsOnAFullDiskKeepsTheOldSettings) {
+  RunSettings saved;
+  saved.topMargin = 3;
+  WriteHostFile(dir.File("LINDEN.CFG"), FormatConfigFile(saved));
   const auto before = DirectoryChecksums(dir.path());
   SnapshotConsole console;
   FaultyFileSystem full;
@@ -81,9 +85,7 @@ TEST_F(DiskFullTest, SavingTheSettingsOnAFullDiskEndsWithDiskFull) {
   std::string failure;
   ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
   EXPECT_EQ(DumpRow(console.waits.back(), 1), kDiskFullLine);
-  auto after = DirectoryChecksums(dir.path());
-  EXPECT_EQ(after.erase("LINDEN.CFG"), 1u);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(DirectoryChecksums(dir.path()), before);
 }
 
 // The real thing: the output file is the full device of the host.

@@ -86,6 +86,13 @@ int16_t FaultyFileSystem::FileLength(FileHandle file, int64_t& length) {
 
 void FaultyFileSystem::CloseFile(FileHandle& file) { inner_->CloseFile(file); }
 
+int16_t FaultyFileSystem::RenameFile(std::string_view from,
+                                     std::string_view to) {
+  renames.push_back(std::string(from) + " -> " + std::string(to));
+  if (InReadOnlyDirectory(to)) return kErrorPermissionDenied;
+  return inner_->RenameFile(from, to);
+}
+
 int16_t FaultyFileSystem::DeleteFile(std::string_view path) {
   deletes.push_back(std::string(path));
   if (InReadOnlyDirectory(path)) return kErrorPermissionDenied;

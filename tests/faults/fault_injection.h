@@ -39,6 +39,7 @@ class FaultyFileSystem : public FileSystem {
 
   std::vector<OpenCall> opens;       // every open asked for, in order
   std::vector<std::string> deletes;  // every delete asked for
+  std::vector<std::string> renames;  // every rename, "FROM -> TO"
   int64_t bytesWritten = 0;          // bytes the disk took
 
   bool DirectoryExists(std::string_view path) override;
@@ -52,6 +53,7 @@ class FaultyFileSystem : public FileSystem {
   int16_t FileLength(FileHandle file, int64_t& length) override;
   void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
+  int16_t RenameFile(std::string_view from, std::string_view to) override;
 
  private:
   bool InReadOnlyDirectory(std::string_view path) const;

@@ -83,7 +83,7 @@ TEST_F(ReadOnlyDirectoryTest, OnlySavingTheConfigurationFails) {
   for (const OpenCall& open : files.opens) {
     if (open.mode == FileMode::kRead) continue;
     const std::string name = BaseNameOf(open.path);
-    EXPECT_TRUE(name == "PRINT.DAT" || name == "LINDEN.CFG") << open.path;
+    EXPECT_TRUE(name == "PRINT.DAT" || name == "LINDEN.NEW") << open.path;
   }
   EXPECT_TRUE(files.deletes.empty());
 }
