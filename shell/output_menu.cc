@@ -25,6 +25,8 @@ constexpr std::string_view kPathTooLong =
 static_assert(kPathFieldLength == 60, "the message above names the length");
 constexpr std::string_view kDatabaseFile =
     " is a file of the database.  Hit any key to continue.";
+constexpr std::string_view kWildcardName =
+    " names more than one file.  Hit any key to continue.";
 constexpr std::string_view kDatabaseFileNames[] = {
     kIndividualFileName, kMarriageFileName, kNameFileName, kNotesFileName};
 
@@ -97,6 +99,12 @@ bool ChooseOutputFile(ShellState& state) {
   }
   if (NamesDatabaseFile(path)) {
     AskAboutAnswer(answer, kDatabaseFile);
+    return false;
+  }
+  // A pattern such as *.DAT would let the overwrite question delete every
+  // file it matches.
+  if (answer.find_first_of("*?") != std::string::npos) {
+    AskAboutAnswer(answer, kWildcardName);
     return false;
   }
   if (FileExists(path)) {

@@ -134,4 +134,15 @@ TEST_F(OutputMenuTest, PathTooLongForTheRunIsAskedAgain) {
   EXPECT_EQ(OutputFileName(), UpperDir() + "B");
 }
 
+TEST_F(OutputMenuTest, PatternIsRefusedAndDeletesNothing) {
+  WriteHostFile(directory.File("PRINT.DAT"), "x");
+  platform.console.AddText("*.DAT\r");
+  platform.console.AddKeys({' '});
+  platform.console.AddText("new.dat\r");
+  OutputFileDialog(state);
+  EXPECT_EQ(OutputFileName(), UpperDir() + "NEW.DAT");
+  EXPECT_TRUE(HostFileExists(directory.File("PRINT.DAT")));
+  EXPECT_TRUE(HostFileExists(directory.File("NAME2.DAT")));
+}
+
 }  // namespace

@@ -145,7 +145,9 @@ void FileInput(ShellState& state) {
   BlankRow(kDialogRow, 80);
   if (answer.empty()) answer = std::string(kDefaultBatchFile);
   const std::string path = state.databaseDir + answer;
-  if (!FileExists(path)) {
+  // A pattern names no one file to read.
+  const bool pattern = answer.find_first_of("*?") != std::string::npos;
+  if (pattern || !FileExists(path)) {
     MoveCursor(kDialogRow, kDialogColumn);
     WriteText(answer + " doesn't exists.  Hit any key to continue.");
     WaitKey();

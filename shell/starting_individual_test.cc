@@ -172,6 +172,14 @@ TEST_F(StartingIndividualTest, MissingBatchFileIsReported) {
   EXPECT_EQ(ScreenAttributeAt(18, 1), 0x17);
 }
 
+TEST_F(StartingIndividualTest, PatternAsBatchFileIsReportedMissing) {
+  WriteHostFile(directory.File("INPUT.RIN"), "1\r\n");
+  platform.console.AddText("3*.RIN\r");
+  EXPECT_THROW(Run(), ScriptExhausted);
+  EXPECT_EQ(ScreenText(18, 15),
+            "*.RIN doesn't exists.  Hit any key to continue.");
+}
+
 TEST_F(StartingIndividualTest, EmptyBatchFileStillPauses) {
   WriteHostFile(directory.File("INPUT.RIN"), "");
   platform.console.AddKeys({'3', kKeyEnter, kKeyEnter});
