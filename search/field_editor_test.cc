@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/search_test_keys.h"
 #include "ui/console.h"
 #include "ui/console_headless.h"
 #include "ui/key_codes.h"
@@ -13,18 +14,6 @@ namespace {
 
 constexpr int kRow = 3;
 constexpr int kColumn = 10;
-
-std::vector<KeyCode> Keys(std::string_view text) {
-  std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-  return keys;
-}
-
-std::vector<KeyCode> operator+(std::vector<KeyCode> a,
-                               const std::vector<KeyCode>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class FieldEditorTest : public ::testing::Test {
  protected:

@@ -5,24 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "search/search_test_keys.h"
 #include "tests/test_support.h"
 #include "tools/database_builder.h"
 #include "ui/console.h"
 #include "ui/key_codes.h"
 
 namespace {
-
-std::vector<KeyCode> Keys(std::string_view text) {
-  std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-  return keys;
-}
-
-std::vector<KeyCode> operator+(std::vector<KeyCode> a,
-                               const std::vector<KeyCode>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The real file system, counting the files it holds open.
 class CountingFileSystem : public PosixFileSystem {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/search_test_keys.h"
 #include "tests/test_support.h"
 #include "tools/database_builder.h"
 #include "ui/console.h"
@@ -16,18 +17,6 @@ constexpr int kNormalFore = 7;
 constexpr int kNormalBack = 1;
 constexpr int kAlertFore = 14;
 constexpr int kAlertBack = 4;
-
-std::vector<KeyCode> Keys(std::string_view text) {
-  std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-  return keys;
-}
-
-std::vector<KeyCode> operator+(std::vector<KeyCode> a,
-                               const std::vector<KeyCode>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::vector<KeyCode> Repeat(KeyCode key, int times) {
   return std::vector<KeyCode>(times, key);
