@@ -117,9 +117,9 @@ bool QuitConfirmed() {
 bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// M, F, empty or one character that is not a letter is accepted.
-bool TakeSexCriterion(const std::string& text, SearchCriteria& criteria) {
-  std::string sex = text;
+// The field's text is turned to upper case; then M, F, empty or one
+// character that is not a letter is accepted.
+bool TakeSexCriterion(std::string& sex, SearchCriteria& criteria) {
   for (char& c : sex) {
     if (IsSmallLetter(c)) c = static_cast<char>(c - 'a' + 'A');
   }
@@ -135,7 +135,7 @@ bool TakeSexCriterion(const std::string& text, SearchCriteria& criteria) {
 bool TakeCriterion(std::string_view databaseDir, SearchField field,
                    SearchCriteria& criteria) {
   const FieldLayout& layout = kFields[field];
-  const std::string& text = criteria.texts[field];
+  std::string& text = criteria.texts[field];
   switch (layout.kind) {
     case KindName: {
       NameRef nameRef = text.empty() ? 0 : FindName(databaseDir, text);

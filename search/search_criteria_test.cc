@@ -148,10 +148,11 @@ TEST_F(SearchCriteriaTest, UpAndDownFollowTheColumnsOfTheForm) {
 
 TEST_F(SearchCriteriaTest, FieldTextsSurviveBetweenVisits) {
   // Sex, Up to burialPlace4, Down to surname, on to sex again.
+  // The sex text was upper-cased when it was left.
   RunUntilWaiting({kKeyTab, kKeyTab, 'm', kKeyUp, kKeyDown, kKeyTab, kKeyTab});
-  EXPECT_EQ(ScreenRowText(3).substr(58, 1), "m");
+  EXPECT_EQ(ScreenRowText(3).substr(58, 1), "M");
   ExpectCursorInField(FieldSex);
-  EXPECT_EQ(criteria.texts[FieldSex], "m");
+  EXPECT_EQ(criteria.texts[FieldSex], "M");
 }
 
 TEST_F(SearchCriteriaTest, F2ThenYQuitsAndOtherKeysAskAgain) {
@@ -182,10 +183,12 @@ TEST_F(SearchCriteriaTest, SexIsUpperCasedAndOtherLettersAreRefused) {
     std::vector<KeyCode> typed;
     bool accepted;
     std::string criterion;
+    std::string text;  // the field's text once left, shown when edited
   } cases[] = {
-      {{'m'}, true, "M"}, {{'F'}, true, "F"},     {{'?'}, true, "?"},
-      {{}, true, ""},     {{0x82}, true, "\x82"}, {{'x'}, false, ""},
-      {{'D'}, false, ""},
+      {{'m'}, true, "M", "M"},       {{'F'}, true, "F", "F"},
+      {{'?'}, true, "?", "?"},       {{}, true, "", ""},
+      {{0x82}, true, "\x82", "\x82"}, {{'x'}, false, "", "X"},
+      {{'D'}, false, "", "D"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.empty() ? 0 : c.typed[0]);
@@ -194,12 +197,15 @@ TEST_F(SearchCriteriaTest, SexIsUpperCasedAndOtherLettersAreRefused) {
       EXPECT_EQ(Run(toSex + c.typed + std::vector<KeyCode>{kKeyF1}),
                 CriteriaSearch);
       EXPECT_EQ(criteria.sex, c.criterion);
+      EXPECT_EQ(criteria.texts[FieldSex], c.text);
     } else {
-      // Refused without a message: the same field again, text kept.
+      // Refused without a message: the same field again, text kept in
+      // capitals.
       RunUntilWaiting(toSex + c.typed + std::vector<KeyCode>{kKeyTab});
       ExpectCursorInField(FieldSex);
       EXPECT_EQ(ScreenRowUtf8(23), "");
-      EXPECT_EQ(criteria.texts[FieldSex].size(), 1u);
+      EXPECT_EQ(criteria.texts[FieldSex], c.text);
+      EXPECT_EQ(ScreenRowText(3).substr(58, 1), c.text);
     }
   }
 }

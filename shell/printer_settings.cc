@@ -211,7 +211,8 @@ void PrinterSettingsMenu(ShellState& state) {
 
 void ReadDigits(std::string& digits) {
   digits.clear();
-  while (digits.size() < 3) {
+  // Three keys at most: a key that is refused uses up its turn.
+  for (int turn = 0; turn < 3; ++turn) {
     const KeyCode key = WaitKey();
     if (key == kKeyEnter) break;
     if (key >= '0' && key <= '9') {

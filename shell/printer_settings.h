@@ -18,8 +18,8 @@ void FillPrinterMenuItems(
 // configuration".
 void PrinterSettingsMenu(ShellState& state);
 
-// Reads up to three digits at the cursor, echoing them; Enter ends early,
-// any other key sounds the bell. Leaves `digits` empty or exactly three
+// Reads up to three keys at the cursor, echoing the digits; Enter ends
+// early, any other key sounds the bell and uses up its turn. Leaves `digits` empty or exactly three
 // digits long ("7" becomes "007").
 void ReadDigits(std::string& digits);
 

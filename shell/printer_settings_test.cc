@@ -29,7 +29,7 @@ class PrinterSettingsTest : public ::testing::Test {
   ShellState state;
 };
 
-TEST_F(PrinterSettingsTest, ReadDigitsTakesUpToThreeDigits) {
+TEST_F(PrinterSettingsTest, ReadDigitsTakesUpToThreeKeys) {
   struct Case {
     std::vector<KeyCode> keys;
     std::string digits;
@@ -41,8 +41,10 @@ TEST_F(PrinterSettingsTest, ReadDigitsTakesUpToThreeDigits) {
       {{'7', kKeyEnter}, "007", "7", 0},
       {{'2', '7', kKeyEnter}, "027", "27", 0},
       {{kKeyEnter}, "", "", 0},
-      {{'4', 'x', kKeyF1, '2', kKeyEnter}, "042", "42", 2},
-      {{kKeyBackspace, '0', '0', '0'}, "000", "000", 1},
+      {{'4', 'x', '2'}, "042", "42", 1},
+      {{'4', 'x', kKeyF1}, "004", "4", 2},
+      {{kKeyBackspace, '0', '0'}, "000", "00", 1},
+      {{'x', kKeyEnter}, "", "", 1},
   };
   for (const Case& c : cases) {
     ResetScreenModel();

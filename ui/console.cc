@@ -176,8 +176,9 @@ void WriteNumberField(int32_t value, int width) {
 }
 
 void TabToColumn(int column) {
+  if (column > kScreenColumns) column = kScreenColumns;
   if (screen.cursorColumn > column) WriteLineEnd();
-  while (screen.cursorColumn < column && !screen.wrapped) WriteText(" ");
+  while (screen.cursorColumn < column) WriteText(" ");
 }
 
 std::string ReadLine(std::string_view prompt) {

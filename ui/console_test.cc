@@ -64,6 +64,37 @@ TEST_F(ConsoleTest, NumbersHaveTheirBlanks) {
   EXPECT_EQ(FormatNumberField(1234, 3), "%1234");
 }
 
+TEST_F(ConsoleTest, TabWritesBlanksUpToTheColumnOfTheCurrentRow) {
+  struct Case {
+    int startColumn;
+    int written;  // characters written before the tab
+    int column;
+    int row;      // where the cursor then stands
+    int endColumn;
+  };
+  const Case cases[] = {
+      {1, 3, 10, 4, 10},   // blanks after the text
+      {1, 80, 10, 5, 10},  // the row just wrapped: tab on the new row
+      {1, 20, 10, 5, 10},  // already past it: on the next row
+      {1, 0, 80, 4, 80},   // up to the last column without wrapping
+      {1, 0, 99, 4, 80},   // beyond the row: its last column
+  };
+  for (const Case& c : cases) {
+    SetColours(7, 0);
+    ClearScreen();
+    MoveCursor(4, c.startColumn);
+    WriteText(std::string(c.written, 'x'));
+    SetColours(7, 1);
+    TabToColumn(c.column);
+    EXPECT_EQ(CursorRow(), c.row) << c.written << " then " << c.column;
+    EXPECT_EQ(CursorColumn(), c.endColumn) << c.written << " then " << c.column;
+    if (c.endColumn > 1) {
+      EXPECT_EQ(ScreenAttributeAt(c.row, c.endColumn - 1), 0x17)
+          << c.written << " then " << c.column;
+    }
+  }
+}
+
 TEST_F(ConsoleTest, ReadNumberRefusesTextWithRedoFromStart) {
   MoveCursor(17, 33);
   console.AddText("12x\r 42 \r");
