@@ -73,10 +73,7 @@ std::string ArgumentText(int argc, char** argv) {
   }
   std::string text = Utf8ToCp437(joined);
   text.erase(0, text.find_first_not_of(' '));
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return UpperCaseLetters(text);
 }
 
 // Answers --help and --version; returns -1 when the run goes on.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "shell/error_handler.h"
 #include "shell/title_screen.h"
@@ -14,13 +15,6 @@ constexpr int kMessageRow = 23;
 constexpr int kMessageColumn = 1;
 constexpr int kMessageClearWidth = 60;
 constexpr NameRef kRootRef = 1;
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // Below 0, 0 or above 0 as `key` sorts before, equal to or after `text`,
 // byte by byte as unsigned values, a leading part before the longer text.
@@ -54,7 +48,7 @@ int16_t WalkTree(FileHandle file, const std::string& key, NameRef& found) {
     if (error != 0) return error;
     NameEntry entry;
     DecodeNameEntry(bytes, entry);
-    const int order = CompareTexts(key, Folded(NameEntryText(entry)));
+    const int order = CompareTexts(key, UpperCaseLetters(NameEntryText(entry)));
     if (order == 0) {
       found = ref;
       return 0;
@@ -75,7 +69,7 @@ void ShowNotFound() {
 }  // namespace
 
 NameRef FindName(std::string_view databaseDir, std::string_view name) {
-  const std::string key = Folded(std::string(name));
+  const std::string key = UpperCaseLetters(std::string(name));
   NameRef found = 0;
   RunWithRetry([&]() -> int16_t {
     FileHandle file;

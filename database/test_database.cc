@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 bool SortsBefore(std::string_view a, std::string_view b) {
-  std::string x = Folded(a);
-  std::string y = Folded(b);
+  std::string x = UpperCaseLetters(a);
+  std::string y = UpperCaseLetters(b);
   return std::lexicographical_compare(
       x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
         return static_cast<uint8_t>(p) < static_cast<uint8_t>(q);

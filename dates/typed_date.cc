@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // Month keywords in the order they are looked for, each with its 5-digit
@@ -22,14 +24,6 @@ constexpr MonthKeyword kMonthKeywords[] = {
 constexpr int32_t kNumberCap = 1000000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
 
 size_t FirstDigit(const std::string& text, size_t from) {
   for (size_t at = from; at < text.size(); ++at) {
@@ -106,7 +100,7 @@ DayAndYear FindDayAndYear(const std::string& text) {
 }  // namespace
 
 PafDate EncodeTypedDate(std::string_view typed) {
-  const std::string text = Folded(typed);
+  const std::string text = UpperCaseLetters(typed);
   const DayAndYear dayAndYear = FindDayAndYear(text);
   const std::string bits = ValueBits(dayAndYear.year, 12) + MonthBits(text) +
                            ValueBits(dayAndYear.day, 5) + QualifierBits(text);

@@ -4,6 +4,7 @@
 
 #include "gedcom/gedcom_fields.h"
 #include "gedcom/gedcom_name.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ const char* NoteLabel(std::string_view tag) {
     if (tag == entry.tag) return entry.label;
   }
   return nullptr;
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
 }
 
 // The name as a reader would write it: the slashes taken out.
@@ -99,7 +92,7 @@ void ConvertNames(const GedcomNode& record, ImportReport& report,
 }
 
 uint8_t SexOf(const GedcomNode& record) {
-  std::string sex = Upper(ChildValue(record, "SEX"));
+  std::string sex = UpperCaseLetters(ChildValue(record, "SEX"));
   if (sex == "M" || sex == "MALE") return 'M';
   if (sex == "F" || sex == "FEMALE") return 'F';
   return 'U';
@@ -146,7 +139,7 @@ void CollectPointers(const GedcomNode& record, ImportedPerson& person) {
     if (child.tag == "FAMS") {
       person.spouseFamilies.push_back(pointer);
     } else if (child.tag == "FAMC") {
-      pointer.pedigree = Upper(ChildValue(child, "PEDI"));
+      pointer.pedigree = UpperCaseLetters(ChildValue(child, "PEDI"));
       person.parentFamilies.push_back(pointer);
     }
   }

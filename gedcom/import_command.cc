@@ -9,6 +9,7 @@
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
+#include "platform/cp437.h"
 #include "tools/database_builder.h"
 
 namespace fs = std::filesystem;
@@ -79,11 +80,7 @@ bool ParseOptions(const std::vector<std::string>& arguments,
 }
 
 std::string UpperName(const fs::path& path) {
-  std::string name = path.filename().string();
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return name;
+  return UpperCaseLetters(path.filename().string());
 }
 
 // Refuses a path that is a file, or a directory that already holds a

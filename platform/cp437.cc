@@ -72,6 +72,12 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 char32_t Cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
 
+std::string UpperCaseLetters(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperCaseLetter(c);
+  return upper;
+}
+
 int Cp437FromUnicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
   const auto& table = ReverseTable();

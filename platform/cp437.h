@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// Only the letters a to z have capitals here: every other byte, the
+// accented letters of the code page included, stays as it is.
+constexpr char UpperCaseLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string UpperCaseLetters(std::string_view text);
+
 // The glyph the PC screen shows for a byte: 1-31 and 127 included (☺ … ⌂);
 // byte 0 shows as a blank.
 char32_t Cp437Glyph(uint8_t byte);

@@ -70,15 +70,6 @@ struct SearchColours {
 
 enum MatchAnswer : int16_t { AnswerAccept, AnswerContinue, AnswerQuit };
 
-// Waits until Y or N (either case) is pressed and returns it in capitals.
-char WaitYesNo() {
-  for (;;) {
-    const KeyCode key = WaitKey();
-    if (key == 'Y' || key == 'y') return 'Y';
-    if (key == 'N' || key == 'n') return 'N';
-  }
-}
-
 void WriteQuestion(const std::string& question, const SearchColours& colours) {
   MoveCursor(kMessageRow, 1);
   SetColours(colours.alertFore, colours.alertBack);
@@ -97,11 +88,11 @@ MatchAnswer OfferMatch(std::string_view databaseDir, int32_t rin,
                         individual);
   WriteQuestion("RIN =" + FormatNumber(rin) + " Is this the match? (Y/N)",
                 colours);
-  if (WaitYesNo() == 'Y') return AnswerAccept;
+  if (WaitYesNo()) return AnswerAccept;
   MoveCursor(kMessageRow, 1);
   WriteText(std::string(kQuestionWidth, ' '));
   WriteQuestion("Continue with the search? (Y/N)", colours);
-  if (WaitYesNo() == 'N') return AnswerQuit;
+  if (!WaitYesNo()) return AnswerQuit;
   WriteText(" Y");
   PresentScreen();
   return AnswerContinue;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "database/records.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "shell/database_location.h"
 #include "shell/error_handler.h"
@@ -49,13 +50,6 @@ void BlankDialogRow() {
   WriteText(std::string(80, ' '));
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-  }
-  return text;
-}
-
 KeyCode UpperCaseKey(KeyCode key) {
   return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
@@ -73,7 +67,7 @@ KeyCode AskAboutAnswer(const std::string& answer, std::string_view text) {
 // file, in any directory: worksheets must never be written into one.
 bool NamesDatabaseFile(const std::string& path) {
   const size_t separator = path.find_last_of("\\/:");
-  const std::string name = UpperCase(
+  const std::string name = UpperCaseLetters(
       separator == std::string::npos ? path : path.substr(separator + 1));
   for (std::string_view file : kDatabaseFileNames) {
     if (name == file) return true;
@@ -114,7 +108,7 @@ bool ChooseOutputFile(ShellState& state) {
     }
     RunWithRetry([&] { return Files().DeleteFile(path); });
   }
-  state.settings.outputFileName = PadPathField(UpperCase(path));
+  state.settings.outputFileName = PadPathField(UpperCaseLetters(path));
   return true;
 }
 

@@ -69,11 +69,7 @@ bool ConfirmIndividual(int32_t rin) {
   SetAlertColours();
   WriteText("RIN =" + FormatNumber(rin) + " Is this the individual? (Y/N)");
   SetNormalColours();
-  for (;;) {
-    const KeyCode key = WaitKey();
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
+  return WaitYesNo();
 }
 
 void KnowRin(ShellState& state) {

@@ -41,6 +41,14 @@ void ShowTitleScreen() {
 
 KeyCode WaitKey() { return ReadKey(); }
 
+bool WaitYesNo() {
+  for (;;) {
+    const KeyCode key = WaitKey();
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n') return false;
+  }
+}
+
 void EndProgram() {
   ClearScreen();
   Console().EndRun(0);

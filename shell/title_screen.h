@@ -10,6 +10,9 @@
 void ShowTitleScreen();
 // Waits for a key, removes it and returns its code. Writes nothing.
 KeyCode WaitKey();
+// Waits until Y or N (either case) is pressed, ignoring every other key;
+// true for Y. Writes nothing.
+bool WaitYesNo();
 // Clears the screen in the colours in effect and ends with status 0.
 [[noreturn]] void EndProgram();
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // Gives the middle text of keys[low, high) the next NameRef, then lays out
@@ -41,11 +43,7 @@ bool NameKeyLess::operator()(const std::string& a, const std::string& b) const {
 }
 
 std::string FoldNameKey(std::string_view text) {
-  std::string key(text);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
+  return UpperCaseLetters(text);
 }
 
 void AddNameText(NameTexts& texts, std::string_view text) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cp437.h"
 #include "ui/console.h"
 #include "ui/console_device.h"
 
@@ -128,8 +129,6 @@ void DrawWindow(const TextWindow& window, const WindowBox& box,
   DrawCaption(box, box.bottom, footer, window.footerFore, window.footerBack);
 }
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
 // One character per item: the first of its text (leading blanks dropped,
 // letters in capitals) that no earlier item has taken.
 std::string BuildHotKeys(std::span<const std::string> items) {
@@ -138,7 +137,7 @@ std::string BuildHotKeys(std::span<const std::string> items) {
     const size_t first = item.find_first_not_of(' ');
     const size_t before = hotKeys.size();
     for (size_t i = first; i < item.size(); ++i) {
-      const char c = UpperCase(item[i]);
+      const char c = UpperCaseLetter(item[i]);
       if (hotKeys.find(c) != std::string::npos) continue;
       hotKeys.push_back(c);
       break;

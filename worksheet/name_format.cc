@@ -3,17 +3,12 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace {
 
 constexpr std::string_view kGivenNameFill = "________________ ";
 constexpr std::string_view kPlaceFill = "____________";
-
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // Puts a given name and a blank before the name built so far, when it has
 // a text.
@@ -61,7 +56,7 @@ std::string JoinPlace(std::string_view databaseDir, const PlaceRefs& refs) {
 
 std::string FormatFullName(std::string_view databaseDir,
                            const IndividualRecord& individual) {
-  std::string name = Capitals(ReadNameText(databaseDir, individual.surname));
+  std::string name = UpperCaseLetters(ReadNameText(databaseDir, individual.surname));
   PrependGivenName(databaseDir, individual.given3, name);
   PrependGivenName(databaseDir, individual.given2, name);
   std::string given1 = ReadNameText(databaseDir, individual.given1);

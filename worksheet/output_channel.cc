@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/printer.h"
 #include "shell/error_handler.h"
 #include "shell/screen_colours.h"
@@ -106,18 +107,11 @@ void WriteToFile(WorksheetOutput& output, std::string_view bytes) {
   }
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 void ShowFileNotice(std::string_view path, std::string_view title) {
   ClearScreen();
   MoveCursor(10, 23);
   SetAlertColours();
-  WriteText("Writing to file: " + UpperCase(std::string(path)));
+  WriteText("Writing to file: " + UpperCaseLetters(std::string(path)));
   SetNormalColours();
   // A title of 80 or more characters starts in column 1, cut to the row.
   std::string_view shown = title.substr(0, kScreenColumns);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dates/packed_date.h"
+#include "platform/cp437.h"
 #include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
@@ -194,7 +195,7 @@ void WorksheetWriter(int32_t rin, IndividualRecord& individual,
 std::string ComputeSoundex(std::string_view surname) {
   std::string letters;
   for (char c : surname) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpperCaseLetter(c);
     if (c >= 'A' && c <= 'Z') letters += c;
   }
   std::string code;
