@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -16,22 +17,33 @@ constexpr std::string_view kBlankSpouseHead =
 constexpr std::string_view kBlankSpouseTail =
     " at ______________, ______________, ______________, ______________";
 
+// The most times one marriage is listed as a child's marriage, and one
+// individual as a grandchild, in one worksheet. A marriage belongs to its
+// two spouses, and both may be children of the individual (a marriage of
+// two siblings), so it comes up under at most two children; an individual
+// is the child of one marriage, so it comes up once as a child and as a
+// grandchild as often as that marriage. Damaged links that share chains
+// between many records (every child leading to the same marriages, every
+// marriage to the same children) are cut at these numbers, so that a
+// worksheet stays within a few lines per record of the database.
+constexpr uint8_t kMostChildListings = 1;
+constexpr uint8_t kMostChildMarriageListings = 2;
+constexpr uint8_t kMostGrandchildListings = 2;
+
+// Times listed so far, by RIN or by MarriageRef.
+using Listings = std::unordered_map<int32_t, uint8_t>;
+
 // What every step of the walk needs: the channel, the settings and the two
-// working records.
+// working records, and what the worksheet has listed so far.
 struct FamilyWalk {
   WorksheetOutput& output;
   const RunSettings& settings;
   std::string databaseDir;
   IndividualRecord& individual;
   MarriageRecord& marriage;
-  // What the worksheet has listed so far. A chain that reaches a record
-  // listed before (damaged links shared between chains) ends there, so
-  // that the worksheet stays as long as the database is large. Child
-  // marriages and grandchildren are kept by the child's role (0 husband,
-  // 1 wife): a marriage of two of the children is listed under both.
-  std::unordered_set<int32_t> children{};
-  std::unordered_set<int32_t> childMarriages[2]{};
-  std::unordered_set<int32_t> grandchildren[2]{};
+  Listings childListings{};
+  Listings childMarriageListings{};
+  Listings grandchildListings{};
 };
 
 // One marriage of the worksheet's individual, as read on the walk.
@@ -90,6 +102,18 @@ std::string SpouseName(FamilyWalk& walk, int32_t rin) {
   return FormatFullName(walk.databaseDir, walk.individual);
 }
 
+// Counts one more listing of `index` in `listings`; false, and nothing
+// counted, when it has had `most` already.
+bool TakeListing(Listings& listings, int32_t index, uint8_t most) {
+  uint8_t& taken = listings[index];
+  if (taken >= most) return false;
+  ++taken;
+  return true;
+}
+
+// The individual's own marriages in chain order; the chain ends at a link
+// of 0, at a reference above the marriage count or at a marriage it has
+// already been through.
 std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
                                            const IndividualRecord& person) {
   std::vector<MarriageSlot> slots;
@@ -111,15 +135,16 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
   return slots;
 }
 
-int Role(const ChildSlot& child) { return child.sex == 'M' ? 0 : 1; }
-
-// The RINs of a sibling chain in chain order, each read once on the way;
-// the chain ends at a RIN already in `visited`.
+// A sibling chain in chain order, each individual read once on the way.
+// The chain ends at a RIN outside the individuals, at an individual it has
+// already been through, or at one `listings` has had `most` times already.
 std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
-                                       std::unordered_set<int32_t>& visited) {
+                                       Listings& listings, uint8_t most) {
   std::vector<ChildSlot> children;
+  std::unordered_set<int32_t> visited;
   int32_t rin = firstRin;
-  while (RinInRange(walk, rin) && visited.insert(rin).second) {
+  while (RinInRange(walk, rin) && visited.insert(rin).second &&
+         TakeListing(listings, rin, most)) {
     ReadIndividual(walk.databaseDir, rin, walk.individual);
     const IndividualRecord& child = walk.individual;
     ChildSlot slot;
@@ -148,9 +173,9 @@ void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
   CheckPage(walk.output);
 }
 
-void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin, int role) {
-  std::vector<ChildSlot> grandchildren =
-      CollectChildren(walk, firstRin, walk.grandchildren[role]);
+void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
+  std::vector<ChildSlot> grandchildren = CollectChildren(
+      walk, firstRin, walk.grandchildListings, kMostGrandchildListings);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     const IndividualRecord& grandchild = walk.individual;
@@ -179,7 +204,7 @@ int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
                      SpouseName(walk, spouse) + " marriage date:" + date;
   PutEntry(walk, head, " at " + place, "     at " + place);
   CheckPage(walk.output);
-  WriteGrandchildren(walk, firstChild, Role(child));
+  WriteGrandchildren(walk, firstChild);
   return next;
 }
 
@@ -189,9 +214,14 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
     CheckPage(walk.output);
     return;
   }
-  std::unordered_set<int32_t>& visited = walk.childMarriages[Role(child)];
+  // The chain ends at a reference outside the marriages, at a marriage it
+  // has already been through, or at one listed under children twice
+  // already.
+  std::unordered_set<int32_t> visited;
   int32_t ref = child.marriage;
-  while (MarriageInRange(walk, ref) && visited.insert(ref).second) {
+  while (MarriageInRange(walk, ref) && visited.insert(ref).second &&
+         TakeListing(walk.childMarriageListings, ref,
+                     kMostChildMarriageListings)) {
     ref = WriteChildMarriage(walk, child, static_cast<MarriageRef>(ref));
   }
 }
@@ -211,7 +241,7 @@ void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
 // marriages.
 void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
   std::vector<ChildSlot> children =
-      CollectChildren(walk, firstChild, walk.children);
+      CollectChildren(walk, firstChild, walk.childListings, kMostChildListings);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     WriteChildEntry(walk, it->sex);

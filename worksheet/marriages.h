@@ -12,7 +12,9 @@
 // through `output`. `individual` and `marriage` are working space for the
 // records read on the way. Every chain ends at its first link of 0, at a
 // RIN or marriage reference outside the counts of `settings`, or at the
-// first element it has already visited.
+// first element it has already visited; beyond that, a marriage is listed
+// at most twice as a child's marriage, an individual at most once as a
+// child and at most twice as a grandchild.
 void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings);
