@@ -48,8 +48,8 @@ struct FamilyWalk {
 
 // One marriage of the worksheet's individual, as read on the walk.
 struct MarriageSlot {
-  int32_t spouse = 0;      // 0: none, or outside the individuals
-  int32_t firstChild = 0;  // 0: none, or outside the individuals
+  int32_t spouse = 0;      // 0: none
+  int32_t firstChild = 0;  // 0: none
   std::string dateText;
   std::string placeText;
 };
@@ -59,18 +59,6 @@ struct ChildSlot {
   MarriageRef marriage = 0;  // 0 when none or above the marriage count
   uint8_t sex = 0;
 };
-
-bool RinInRange(const FamilyWalk& walk, int32_t rin) {
-  return rin >= 1 && rin <= walk.settings.individualCount;
-}
-
-bool MarriageInRange(const FamilyWalk& walk, int32_t marriageRef) {
-  return marriageRef >= 1 && marriageRef <= walk.settings.marriageCount;
-}
-
-int32_t RinOrZero(const FamilyWalk& walk, int32_t rin) {
-  return RinInRange(walk, rin) ? rin : 0;
-}
 
 bool SplitForm(const FamilyWalk& walk) {
   return walk.settings.outputTarget == OutputPrinter &&
@@ -92,12 +80,11 @@ void PutEntry(FamilyWalk& walk, const std::string& head,
   }
 }
 
-// The full name of a spouse; outside the individuals, that of an empty
-// record (the given-name fill alone).
+// The full name of a spouse, read wherever the RIN points (a record past
+// the end of the file reads as an empty one); RIN 0, no spouse, gives the
+// name of an empty record (the given-name fill alone).
 std::string SpouseName(FamilyWalk& walk, int32_t rin) {
-  if (!RinInRange(walk, rin)) {
-    return FormatFullName(walk.databaseDir, IndividualRecord{});
-  }
+  if (rin == 0) return FormatFullName(walk.databaseDir, IndividualRecord{});
   ReadIndividual(walk.databaseDir, rin, walk.individual);
   return FormatFullName(walk.databaseDir, walk.individual);
 }
@@ -112,23 +99,22 @@ bool TakeListing(Listings& listings, int32_t index, uint8_t most) {
 }
 
 // The individual's own marriages in chain order; the chain ends at a link
-// of 0, at a reference above the marriage count or at a marriage it has
-// already been through.
+// of 0 or at a marriage it has already been through.
 std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
                                            const IndividualRecord& person) {
   std::vector<MarriageSlot> slots;
   std::unordered_set<int32_t> visited;
   const bool husband = person.sex == 'M';
   int32_t ref = person.firstMarriage;
-  while (MarriageInRange(walk, ref) && visited.insert(ref).second) {
+  while (ref != 0 && visited.insert(ref).second) {
     ReadMarriage(walk.databaseDir, static_cast<MarriageRef>(ref),
                  walk.marriage);
     const MarriageRecord& marriage = walk.marriage;
     MarriageSlot slot;
     slot.dateText = FormatPafDate(marriage.marriageDate);
     slot.placeText = FormatMarriagePlace(walk.databaseDir, marriage);
-    slot.firstChild = RinOrZero(walk, marriage.firstChild);
-    slot.spouse = RinOrZero(walk, husband ? marriage.wife : marriage.husband);
+    slot.firstChild = marriage.firstChild;
+    slot.spouse = husband ? marriage.wife : marriage.husband;
     ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
     slots.push_back(std::move(slot));
   }
@@ -136,14 +122,14 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
 }
 
 // A sibling chain in chain order, each individual read once on the way.
-// The chain ends at a RIN outside the individuals, at an individual it has
-// already been through, or at one `listings` has had `most` times already.
+// The chain ends at a link of 0, at an individual it has already been
+// through, or at one `listings` has had `most` times already.
 std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
                                        Listings& listings, uint8_t most) {
   std::vector<ChildSlot> children;
   std::unordered_set<int32_t> visited;
   int32_t rin = firstRin;
-  while (RinInRange(walk, rin) && visited.insert(rin).second &&
+  while (rin != 0 && visited.insert(rin).second &&
          TakeListing(listings, rin, most)) {
     ReadIndividual(walk.databaseDir, rin, walk.individual);
     const IndividualRecord& child = walk.individual;
@@ -214,12 +200,11 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
     CheckPage(walk.output);
     return;
   }
-  // The chain ends at a reference outside the marriages, at a marriage it
-  // has already been through, or at one listed under children twice
-  // already.
+  // The chain ends at a link of 0, at a marriage it has already been
+  // through, or at one listed under children twice already.
   std::unordered_set<int32_t> visited;
   int32_t ref = child.marriage;
-  while (MarriageInRange(walk, ref) && visited.insert(ref).second &&
+  while (ref != 0 && visited.insert(ref).second &&
          TakeListing(walk.childMarriageListings, ref,
                      kMostChildMarriageListings)) {
     ref = WriteChildMarriage(walk, child, static_cast<MarriageRef>(ref));
@@ -258,7 +243,8 @@ void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
   const IndividualRecord self = person;
   FamilyWalk walk{output, settings, TrimPathField(settings.databaseDir),
                   individual, marriage};
-  if (!MarriageInRange(walk, self.firstMarriage)) {
+  if (self.firstMarriage < 1 ||
+      self.firstMarriage > settings.marriageCount) {
     PutLine(output, "  No marriage");
     CheckPage(output);
     return;

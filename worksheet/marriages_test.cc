@@ -133,13 +133,17 @@ TEST_F(MarriagesTest, MissingSpouseShowsTheTemplateOnlyWithChildren) {
   plan.marriages = {Wed(1, 1, 0), Wed(2, 1, 0, {3}), Wed(3, 1, 2),
                     Wed(4, 1, 2), Wed(5, 1, 2, {4})};
   Build(plan, [](BuiltDatabase& db) {
-    db.marriages[4].wife = 77;     // above the individuals, no children
-    db.marriages[5].wife = 65535;  // above the individuals, a child
+    // Past the end of INDIV2.DAT: an empty record, but a spouse all the
+    // same, shown with the marriage's own date and place.
+    db.marriages[4].wife = 77;
+    db.marriages[5].wife = 65535;
   });
   const std::vector<std::string> lines = {
       "", kBlankSpouse, Child('M', "Tom SMITH"), "    No marriage",
       "", Spouse("Ann ADAMS"),
-      "", kBlankSpouse, Child('F', "Una SMITH"), "    No marriage"};
+      "", Spouse("________________"),
+      "", Spouse("________________"), Child('F', "Una SMITH"),
+      "    No marriage"};
   EXPECT_EQ(FamilyOf(1), Lines(lines));
 }
 
@@ -204,28 +208,47 @@ TEST_F(MarriagesTest, EveryChainEndsAtAnElementAlreadyVisited) {
   }
 }
 
-TEST_F(MarriagesTest, LinksOutsideTheCountsEndTheirChains) {
-  struct RangeCase {
+// A link past the end of its file reads an empty record: its entry is
+// written like any other, and its own links, all 0, end the chain there.
+TEST_F(MarriagesTest, LinksPastTheEndsOfTheFilesReadEmptyRecords) {
+  const std::string noPlace =
+      "____________, ____________, ____________, ____________";
+  struct PastTheEndCase {
     std::string link;
     std::function<void(BuiltDatabase&)> damage;
+    std::string after;     // the line of John's family the entry follows
+    std::string inserted;  // the entry of the empty record, "" for none
   };
-  const std::vector<RangeCase> cases = {
-      {"next marriage", [](BuiltDatabase& db) {
-         db.marriages[2].husbandNextMarriage = 5;
-       }},
-      {"next sibling", [](BuiltDatabase& db) {
-         db.individuals[6].nextSibling = 13;
-       }},
-      {"next grandchild", [](BuiltDatabase& db) {
-         db.individuals[11].nextSibling = 40000;
-       }},
-      {"child's next marriage", [](BuiltDatabase& db) {
-         db.marriages[4].husbandNextMarriage = 9;
-       }},
+  const std::vector<PastTheEndCase> cases = {
+      // No spouse and no children: not shown.
+      {"next marriage",
+       [](BuiltDatabase& db) { db.marriages[2].husbandNextMarriage = 5; },
+       Spouse("Beth BAKER"), ""},
+      {"next sibling",
+       [](BuiltDatabase& db) { db.individuals[6].nextSibling = 13; },
+       Spouse("Ann ADAMS"),
+       "  Child: (<00>) ________________ ___ ____ _____ " + noPlace +
+           "\n    No marriage"},
+      {"next grandchild",
+       [](BuiltDatabase& db) { db.individuals[11].nextSibling = 40000; },
+       ChildSpouse("wife", "Cara COLE"),
+       "        grandchild: (<00>) ________________  ___ ____ _____ at " +
+           noPlace},
+      {"child's next marriage",
+       [](BuiltDatabase& db) { db.marriages[4].husbandNextMarriage = 9; },
+       Grandchild('F', "Jo SMITH"),
+       "    wife: ________________ marriage date: ___ ____ _____ at " +
+           noPlace},
   };
-  for (const RangeCase& c : cases) {
+  for (const PastTheEndCase& c : cases) {
     Build(Family(), c.damage);
-    EXPECT_EQ(FamilyOf(1), kJohnsFamily) << c.link;
+    std::string expected = kJohnsFamily;
+    if (!c.inserted.empty()) {
+      const size_t at = expected.find(c.after + "\n");
+      ASSERT_NE(at, std::string::npos) << c.link;
+      expected.insert(at + c.after.size() + 1, c.inserted + "\n");
+    }
+    EXPECT_EQ(FamilyOf(1), expected) << c.link;
   }
 }
 

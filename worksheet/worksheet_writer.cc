@@ -67,8 +67,8 @@ void ReadParents(const std::string& databaseDir, const IndividualRecord& self,
                  const RunSettings& settings, WorksheetHead& head) {
   head.fatherName = std::string(kMissingParent);
   head.motherName = std::string(kMissingParent);
-  const int32_t parents = self.parentsMarriage;
-  if (parents < 1 || parents > settings.marriageCount) return;
+  // Read wherever it points; only the parents' RINs are held to the count.
+  if (self.parentsMarriage == 0) return;
   ReadMarriage(databaseDir, self.parentsMarriage, marriage);
   const int32_t father = marriage.husband;
   const int32_t mother = marriage.wife;

@@ -291,6 +291,140 @@ TEST_F(WorksheetWriterTest, ParentsAreShownOnlyWhenTheirReferencesHold) {
   }
 }
 
+// One entry of a worksheet in both forms: the file's one line is `head` +
+// `tail`; the printer, with compressed printing off, writes `head` and, when
+// it is not empty, `splitTail` as a second line.
+struct Entry {
+  std::string head;
+  std::string tail;
+  std::string splitTail;
+};
+
+constexpr char kNoDate[] = " ___ ____ _____";
+
+Entry Line(std::string text) { return {std::move(text), "", ""}; }
+
+Entry SpouseEntry(const std::string& name) {
+  return {"Spouse: " + name + " marriage date:" + kNoDate,
+          std::string(" at ") + kPlaceRule, std::string(" at ") + kPlaceRule};
+}
+
+Entry ChildEntry(char sex, const std::string& name) {
+  return {std::string("  Child: (") + sex + ") " + name + kNoDate,
+          std::string(" ") + kPlaceRule, std::string("   at ") + kPlaceRule};
+}
+
+Entry ChildSpouseEntry(const std::string& label, const std::string& name) {
+  return {"    " + label + ": " + name + " marriage date:" + kNoDate,
+          std::string(" at ") + kPlaceRule,
+          std::string("     at ") + kPlaceRule};
+}
+
+Entry GrandchildEntry(char sex, const std::string& name) {
+  return {std::string("        grandchild: (") + sex + ") " + name + " " +
+              kNoDate,
+          std::string(" at ") + kPlaceRule,
+          std::string("          at ") + kPlaceRule};
+}
+
+std::string Block(const std::vector<Entry>& entries, bool split) {
+  std::string text;
+  for (const Entry& e : entries) {
+    if (split && !e.splitTail.empty()) {
+      text += e.head + "\n" + e.splitTail + "\n";
+    } else {
+      text += e.head + e.tail + "\n";
+    }
+  }
+  return text;
+}
+
+// RINs and marriage references found in the records are followed wherever
+// they point, also above the header counts, except for the tests that
+// stay: the individual's own first marriage and a child's against the
+// marriage count, the father's and mother's RINs against the individual
+// count. Every record here is in the files; only the counts are low.
+TEST_F(WorksheetWriterTest, LinksBeyondTheHeaderCountsAreFollowed) {
+  struct BeyondCase {
+    std::string link;
+    std::vector<IndividualPlan> individuals;
+    std::vector<MarriagePlan> marriages;
+    int32_t individualCount;
+    int32_t marriageCount;
+    int32_t rin;                 // whose worksheet
+    std::vector<Entry> entries;  // lines the worksheet holds in a row
+  };
+  const IndividualPlan carl = Person(1, "Carl", "Pa");
+  const std::vector<BeyondCase> cases = {
+      {"spouse",
+       {carl, Person(2, "Ann", "Pa", 'F'), Person(3, "Rose", "Ma", 'F')},
+       {Couple(1, 1, 3, {2})},
+       2, 1, 1,
+       {Line(""), SpouseEntry("Rose MA"), ChildEntry('F', "Ann PA"),
+        Line("    No marriage")}},
+      {"first child",
+       {carl, Person(2, "Rose", "Ma", 'F'), Person(3, "Ann", "Pa", 'F')},
+       {Couple(1, 1, 2, {3})},
+       2, 1, 1,
+       {SpouseEntry("Rose MA"), ChildEntry('F', "Ann PA"),
+        Line("    No marriage")}},
+      {"next sibling",
+       {carl, Person(2, "Rose", "Ma", 'F'), Person(3, "Ann", "Pa", 'F'),
+        Person(4, "Bob", "Pa")},
+       {Couple(1, 1, 2, {3, 4})},
+       3, 1, 1,
+       {SpouseEntry("Rose MA"), ChildEntry('M', "Bob PA"),
+        Line("    No marriage"), ChildEntry('F', "Ann PA"),
+        Line("    No marriage")}},
+      {"child's spouse and grandchild",
+       {carl, Person(2, "Rose", "Ma", 'F'), Person(3, "Ann", "Pa", 'F'),
+        Person(4, "Sam", "So"), Person(5, "Kim", "So", 'F')},
+       {Couple(1, 1, 2, {3}), Couple(2, 4, 3, {5})},
+       3, 2, 1,
+       {ChildEntry('F', "Ann PA"), ChildSpouseEntry("husband", "Sam SO"),
+        GrandchildEntry('F', "Kim SO")}},
+      {"next marriage",
+       {carl, Person(2, "Rose", "Ma", 'F'), Person(3, "Meg", "Me", 'F')},
+       {Couple(1, 1, 2), Couple(2, 1, 3)},
+       3, 1, 1,
+       {Line(""), SpouseEntry("Rose MA"), Line(""), SpouseEntry("Meg ME")}},
+      {"child's next marriage",
+       {carl, Person(2, "Rose", "Ma", 'F'), Person(3, "Ann", "Pa", 'F'),
+        Person(4, "Sam", "So"), Person(5, "Tom", "Te")},
+       {Couple(1, 1, 2, {3}), Couple(2, 4, 3), Couple(3, 5, 3)},
+       5, 2, 1,
+       {ChildEntry('F', "Ann PA"), ChildSpouseEntry("husband", "Sam SO"),
+        ChildSpouseEntry("husband", "Tom TE")}},
+      {"parents' marriage",
+       {carl, Person(2, "Ann", "Pa", 'F'), Person(3, "Rose", "Ma", 'F')},
+       {Couple(1, 1, 3, {2})},
+       3, 0, 2,
+       {Line("Father: Carl PA"), Line(""), Line("Mother: Rose MA")}},
+      {"parents' marriage, mother above the individuals",
+       {carl, Person(2, "Ann", "Pa", 'F'), Person(3, "Rose", "Ma", 'F')},
+       {Couple(1, 1, 3, {2})},
+       2, 0, 2,
+       {Line("Father: Carl PA"), Line(""),
+        Line("Mother: ___________________________")}},
+  };
+  for (const BeyondCase& c : cases) {
+    DatabasePlan plan;
+    plan.individuals = c.individuals;
+    plan.marriages = c.marriages;
+    Build(plan, [&c](BuiltDatabase& db) {
+      db.individualCount = c.individualCount;
+      db.marriageCount = c.marriageCount;
+    });
+    std::remove(OutputPath().c_str());
+    const std::string file = "\n" + FileWorksheet(c.rin);
+    EXPECT_NE(file.find("\n" + Block(c.entries, false)), std::string::npos)
+        << c.link << ", file:" << file;
+    const std::string printed = "\n" + PrintedWorksheet(c.rin);
+    EXPECT_NE(printed.find("\n" + Block(c.entries, true)), std::string::npos)
+        << c.link << ", printer:" << printed;
+  }
+}
+
 TEST_F(WorksheetWriterTest, HeadingIsCentredOnEightyColumns) {
   const std::string g(17, 'g');
   DatabasePlan plan;
