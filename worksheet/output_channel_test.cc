@@ -208,6 +208,23 @@ TEST_F(OutputChannelTest, LongPrintedLinesGoOnAtTheWidthUncounted) {
   EXPECT_EQ(count, 3);
 }
 
+// Every byte of a text takes a column, control bytes included, and so
+// does the form feed; the printer codes take none and never break a line.
+TEST_F(OutputChannelTest, TextAndFormFeedTakeColumnsPrinterCodesNone) {
+  RunSettings settings = SettingsFor(OutputPrinter);
+  settings.topMargin = 0;
+  settings.paperWidth = 4;
+  settings.compressed = kTrue;
+  std::string printed = Print(settings, [&](WorksheetOutput& output) {
+    SetPrinterLineWidth(output);
+    PutLine(output, "a\x1b" "bcd");
+    PutText(output, "ab");
+    CompressedOn(output);
+    PutText(output, "cd");
+  });
+  EXPECT_EQ(printed, "a<ESC>bc\nd\nab<SI>cd<DC2>\n<FF>\n");
+}
+
 TEST_F(OutputChannelTest, LineWidthOutsideOneTo255IsBounded) {
   struct WidthCase {
     int16_t paperWidth;
