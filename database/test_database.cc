@@ -113,11 +113,12 @@ bool CountingFileSystem::LinkExists(std::string_view path) {
 }
 
 bool CountingFileSystem::IdentifyFile(std::string_view path,
-                         FileIdentity& identity) {
+                                      FileIdentity& identity) {
   return inner_->IdentifyFile(path, identity);
 }
 
-bool CountingFileSystem::IdentifyOpenFile(FileHandle file, FileIdentity& identity) {
+bool CountingFileSystem::IdentifyOpenFile(FileHandle file,
+                                          FileIdentity& identity) {
   return inner_->IdentifyOpenFile(file, identity);
 }
 

@@ -1,7 +1,8 @@
 // DOS paths onto host paths: drive letters through the drive map, "~" for
-// a home directory, either separator, every component looked up without regard to case (the exact
-// name first, else the first case-insensitive match in byte order of the
-// host names), code-page-437 names turned into the host's UTF-8 names.
+// a home directory, either separator, every component looked up without
+// regard to case (the exact name first, else the first case-insensitive
+// match in byte order of the host names), code-page-437 names turned into
+// the host's UTF-8 names.
 #ifndef LINDEN_PLATFORM_DOS_PATH_H_
 #define LINDEN_PLATFORM_DOS_PATH_H_
 

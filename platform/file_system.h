@@ -2,10 +2,11 @@
 // letter and backslashes (forward slashes work too), names matched without
 // regard to case; a path may also start with `~` for the home directory.
 // Files opened for writing are never reached through a symbolic link at
-// the last component, and never a terminal. Every operation that can fail returns 0 or the run-time
-// error number of the failure (53 file not found, 61 disk full, 64 bad file
-// name, 70 permission denied, 71 drive absent or not ready, 76 path not
-// found, ...); none of them asks the user.
+// the last component, and are never a terminal. Every operation that can
+// fail returns 0 or the run-time error number of the failure (53 file not
+// found, 61 disk full, 64 bad file name, 70 permission denied, 71 drive
+// absent or not ready, 75 path/file access error, 76 path not found, ...);
+// none of them asks the user.
 #ifndef LINDEN_PLATFORM_FILE_SYSTEM_H_
 #define LINDEN_PLATFORM_FILE_SYSTEM_H_
 

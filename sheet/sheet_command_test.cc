@@ -113,6 +113,9 @@ TEST_F(SheetCommandTest, OutputFileIsReplaced) {
   EXPECT_NE(written.find("Worksheet for Eva WEBER"), std::string::npos);
 }
 
+const char* const kDatabaseFiles[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT",
+                                      "NOTES2.DAT"};
+
 TEST_F(SheetCommandTest, AnOutputThatIsADatabaseFileIsRefusedUntouched) {
   const std::string db = Database();
   ASSERT_EQ(::symlink((db + "/INDIV2.DAT").c_str(),
@@ -121,7 +124,7 @@ TEST_F(SheetCommandTest, AnOutputThatIsADatabaseFileIsRefusedUntouched) {
   ASSERT_EQ(::link((db + "/MARR2.DAT").c_str(), temp_.File("hard.txt").c_str()),
             0);
   std::string before;
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
+  for (const char* name : kDatabaseFiles) {
     before += ReadHostFile(db + "/" + name);
   }
   const std::string outputs[] = {
@@ -136,7 +139,7 @@ TEST_F(SheetCommandTest, AnOutputThatIsADatabaseFileIsRefusedUntouched) {
     EXPECT_EQ(out_, "");
   }
   std::string after;
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
+  for (const char* name : kDatabaseFiles) {
     after += ReadHostFile(db + "/" + name);
   }
   EXPECT_EQ(after, before);

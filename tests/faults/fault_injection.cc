@@ -59,11 +59,12 @@ bool FaultyFileSystem::LinkExists(std::string_view path) {
 }
 
 bool FaultyFileSystem::IdentifyFile(std::string_view path,
-                         FileIdentity& identity) {
+                                    FileIdentity& identity) {
   return inner_->IdentifyFile(path, identity);
 }
 
-bool FaultyFileSystem::IdentifyOpenFile(FileHandle file, FileIdentity& identity) {
+bool FaultyFileSystem::IdentifyOpenFile(FileHandle file,
+                                        FileIdentity& identity) {
   return inner_->IdentifyOpenFile(file, identity);
 }
 
