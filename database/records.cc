@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "shell/error_handler.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr int32_t kHighestStoredIndex = 65535;
 // Header records are read this far; a file shorter than this has no count.
 constexpr int32_t kHeaderReadSize = 21;
+
+constexpr std::string_view kDatabaseFileNames[] = {
+    kIndividualFileName, kMarriageFileName, kNameFileName, kNotesFileName};
 
 // Walks the bytes of one record in field order, so that the offsets follow
 // from the widths of the fields before them.
@@ -209,6 +213,28 @@ std::string DatabaseFilePath(std::string_view databaseDir,
   std::string path(databaseDir);
   path += fileName;
   return path;
+}
+
+bool IsDatabaseFileName(std::string_view path) {
+  const size_t separator = path.find_last_of("\\/:");
+  const std::string name = UpperCaseLetters(
+      separator == std::string_view::npos ? path : path.substr(separator + 1));
+  for (std::string_view file : kDatabaseFileNames) {
+    if (name == file) return true;
+  }
+  return false;
+}
+
+bool IsDatabaseFile(std::string_view databaseDir,
+                    const FileIdentity& identity) {
+  for (std::string_view file : kDatabaseFileNames) {
+    FileIdentity database;
+    if (Files().IdentifyFile(DatabaseFilePath(databaseDir, file), database) &&
+        database == identity) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int16_t OpenDatabaseFile(std::string_view databaseDir,

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-struct FileHandle;  // platform/file_system.h
+struct FileHandle;    // platform/file_system.h
+struct FileIdentity;  // platform/file_system.h
 
 constexpr int kIndividualRecordSize = 92;
 constexpr int kMarriageRecordSize = 28;
@@ -116,6 +117,14 @@ std::string NameEntryText(const NameEntry& entry);
 // The host-independent path of a database file: `databaseDir` + `fileName`.
 std::string DatabaseFilePath(std::string_view databaseDir,
                              std::string_view fileName);
+// True when the last component of `path` is the name of a database file,
+// in any case, in any directory.
+bool IsDatabaseFileName(std::string_view path);
+// True when `identity` is that of one of the database files of
+// `databaseDir`, whatever name led to it (a link, a hard link, another
+// spelling of the path).
+bool IsDatabaseFile(std::string_view databaseDir,
+                    const FileIdentity& identity);
 // Opens a database file for reading (it is never created); 0 or the
 // run-time error number.
 int16_t OpenDatabaseFile(std::string_view databaseDir,

@@ -108,6 +108,20 @@ bool CountingFileSystem::FileExists(std::string_view path) {
   return inner_->FileExists(path);
 }
 
+bool CountingFileSystem::LinkExists(std::string_view path) {
+  return inner_->LinkExists(path);
+}
+
+bool CountingFileSystem::IdentifyFile(std::string_view path,
+                                      FileIdentity& identity) {
+  return inner_->IdentifyFile(path, identity);
+}
+
+bool CountingFileSystem::IdentifyOpenFile(FileHandle file,
+                                          FileIdentity& identity) {
+  return inner_->IdentifyOpenFile(file, identity);
+}
+
 int16_t CountingFileSystem::OpenFile(std::string_view path, FileMode mode,
                                      FileHandle& file) {
   ++opens;

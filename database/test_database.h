@@ -46,6 +46,9 @@ class CountingFileSystem : public FileSystem {
 
   bool DirectoryExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
+  bool LinkExists(std::string_view path) override;
+  bool IdentifyFile(std::string_view path, FileIdentity& identity) override;
+  bool IdentifyOpenFile(FileHandle file, FileIdentity& identity) override;
   int16_t OpenFile(std::string_view path, FileMode mode,
                    FileHandle& file) override;
   int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer,

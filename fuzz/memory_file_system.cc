@@ -1,6 +1,7 @@
 #include "fuzz/memory_file_system.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -27,6 +28,22 @@ bool MemoryFileSystem::DirectoryExists(std::string_view path) {
 
 bool MemoryFileSystem::FileExists(std::string_view path) {
   return files.count(NameOf(path)) > 0;
+}
+
+bool MemoryFileSystem::LinkExists(std::string_view) { return false; }
+
+// A file is its name.
+bool MemoryFileSystem::IdentifyFile(std::string_view path,
+                                    FileIdentity& identity) {
+  std::string name = NameOf(path);
+  if (files.count(name) == 0) return false;
+  identity = {0, std::hash<std::string>{}(name)};
+  return true;
+}
+
+bool MemoryFileSystem::IdentifyOpenFile(FileHandle file,
+                                        FileIdentity& identity) {
+  return IdentifyFile(open_.at(file.descriptor), identity);
 }
 
 int16_t MemoryFileSystem::OpenFile(std::string_view path, FileMode mode,

@@ -146,10 +146,37 @@ bool EnterDirectory(std::string_view dosName, HostLocation& location) {
   return true;
 }
 
-// Sets the starting directory from the drive or the leading separator and
-// returns the rest of the path.
+// The home directory of "~" (empty `user`) or of "~user"; the user's name
+// is tried as given and in small letters, as the program keeps typed paths
+// in capitals. Empty when there is none.
+std::string HomeOf(std::string_view user) {
+  if (user.empty()) return HomeDirectory();
+  std::string name(user);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const passwd* entry = ::getpwnam(name.c_str());
+    if (entry != nullptr && entry->pw_dir != nullptr &&
+        entry->pw_dir[0] == '/') {
+      return entry->pw_dir;
+    }
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return {};
+}
+
+// Sets the starting directory from the drive, the leading separator or the
+// leading "~" (a home directory) and returns the rest of the path.
 std::string_view StartDirectory(std::string_view path, const DriveMap& drives,
                                 HostLocation& location) {
+  if (!path.empty() && path[0] == '~') {
+    size_t end = 1;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    std::string home = HomeOf(path.substr(1, end - 1));
+    if (home.empty()) location.error = kErrorPathNotFound;
+    location.directory = home;
+    return path.substr(end);
+  }
   if (path.size() >= 2 && path[1] == ':') {
     const std::string* root = DriveRoot(drives, path[0]);
     if (root == nullptr) {

@@ -1,7 +1,8 @@
-// DOS paths onto host paths: drive letters through the drive map, either
-// separator, every component looked up without regard to case (the exact
-// name first, else the first case-insensitive match in byte order of the
-// host names), code-page-437 names turned into the host's UTF-8 names.
+// DOS paths onto host paths: drive letters through the drive map, "~" for
+// a home directory, either separator, every component looked up without
+// regard to case (the exact name first, else the first case-insensitive
+// match in byte order of the host names), code-page-437 names turned into
+// the host's UTF-8 names.
 #ifndef LINDEN_PLATFORM_DOS_PATH_H_
 #define LINDEN_PLATFORM_DOS_PATH_H_
 
@@ -44,7 +45,9 @@ struct HostLocation {
 };
 
 // Resolves every directory component (each must exist: else 76) and looks
-// up the last one. Control bytes give 64, an absent drive 71.
+// up the last one. Control bytes give 64, an absent drive 71. A path that
+// starts with "~" or "~user" starts in that home directory (76 when there
+// is none).
 HostLocation ResolveDosPath(std::string_view dosPath, const DriveMap& drives);
 // The host path of a location: directory and name joined.
 std::string LocationPath(const HostLocation& location);

@@ -1,9 +1,12 @@
 // The DOS file system the program speaks: paths with an optional drive
 // letter and backslashes (forward slashes work too), names matched without
-// regard to case. Every operation that can fail returns 0 or the run-time
-// error number of the failure (53 file not found, 61 disk full, 64 bad file
-// name, 70 permission denied, 71 drive absent or not ready, 76 path not
-// found, ...); none of them asks the user.
+// regard to case; a path may also start with `~` for the home directory.
+// Files opened for writing are never reached through a symbolic link at
+// the last component, and are never a terminal. Every operation that can
+// fail returns 0 or the run-time error number of the failure (53 file not
+// found, 61 disk full, 64 bad file name, 70 permission denied, 71 drive
+// absent or not ready, 75 path/file access error, 76 path not found, ...);
+// none of them asks the user.
 #ifndef LINDEN_PLATFORM_FILE_SYSTEM_H_
 #define LINDEN_PLATFORM_FILE_SYSTEM_H_
 
@@ -14,9 +17,17 @@ struct FileHandle {
   int descriptor = -1;
 };
 
+// Which file a name or an open file leads to: two names lead to the same
+// file (a link, another spelling) exactly when their identities are equal.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 enum class FileMode {
   kRead,      // existing file, reading only
-  kWrite,     // created or emptied, writing
+  kWrite,     // created or emptied, writing; never one with other names
   kAppend,    // created when missing, writing at its end
 };
 
@@ -28,6 +39,14 @@ class FileSystem {
   virtual bool DirectoryExists(std::string_view path) = 0;
   // True when the path names an existing file, wildcards allowed as above.
   virtual bool FileExists(std::string_view path) = 0;
+  // True when the last component of the path is a symbolic link, whether
+  // or not it leads anywhere (no wildcards).
+  virtual bool LinkExists(std::string_view path) = 0;
+  // The identity of the file the path leads to, links followed; false when
+  // it leads to none.
+  virtual bool IdentifyFile(std::string_view path,
+                            FileIdentity& identity) = 0;
+  virtual bool IdentifyOpenFile(FileHandle file, FileIdentity& identity) = 0;
 
   virtual int16_t OpenFile(std::string_view path, FileMode mode,
                            FileHandle& file) = 0;

@@ -57,17 +57,21 @@ bool EntryExists(std::string_view path, EntryKind kind,
   return location.exists && IsKind(LocationPath(location), kind);
 }
 
+// Writing never follows a link at the last component, and empties a file
+// only after CheckOpened has seen what was opened.
 int OpenFlags(FileMode mode) {
   switch (mode) {
-    case FileMode::kWrite: return O_WRONLY | O_CREAT | O_TRUNC;
-    case FileMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::kWrite: return O_WRONLY | O_CREAT | O_NOFOLLOW;
+    case FileMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     case FileMode::kRead: break;
   }
   return O_RDONLY;
 }
 
 // Files are opened without blocking (a FIFO would wait for its other end);
-// reading takes regular files only, writing also devices and FIFOs.
+// reading takes regular files only, writing also devices and FIFOs but
+// never a terminal (the screen is the program's own). A file to be emptied
+// must have no other name: emptying it would empty that one too.
 int16_t CheckOpened(int descriptor, FileMode mode) {
   struct stat info;
   if (::fstat(descriptor, &info) != 0) return ErrorNumberOf(errno);
@@ -75,11 +79,23 @@ int16_t CheckOpened(int descriptor, FileMode mode) {
   if (mode == FileMode::kRead && !S_ISREG(info.st_mode)) {
     return kErrorPathFileAccess;
   }
+  if (mode != FileMode::kRead && ::isatty(descriptor) == 1) {
+    return kErrorPathFileAccess;
+  }
+  if (mode == FileMode::kWrite && S_ISREG(info.st_mode)) {
+    if (info.st_nlink > 1) return kErrorPathFileAccess;
+    if (::ftruncate(descriptor, 0) != 0) return ErrorNumberOf(errno);
+  }
   int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     return ErrorNumberOf(errno);
   }
   return 0;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev),
+          static_cast<uint64_t>(info.st_ino)};
 }
 
 // The location of a path that must name one file, not a pattern and not a
@@ -146,6 +162,35 @@ bool PosixFileSystem::FileExists(std::string_view path) {
   return EntryExists(path, EntryKind::kFile, drives_);
 }
 
+bool PosixFileSystem::LinkExists(std::string_view path) {
+  HostLocation location = SingleFile(path, drives_);
+  if (location.error != 0 || !location.exists) return false;
+  struct stat info;
+  return ::lstat(LocationPath(location).c_str(), &info) == 0 &&
+         S_ISLNK(info.st_mode);
+}
+
+bool PosixFileSystem::IdentifyFile(std::string_view path,
+                                   FileIdentity& identity) {
+  HostLocation location = ResolveDosPath(path, drives_);
+  if (location.error != 0 || !location.pattern.empty() || !location.exists) {
+    return false;
+  }
+  std::string host = LocationPath(location);
+  struct stat info;
+  if (::stat(host.empty() ? "." : host.c_str(), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
+
+bool PosixFileSystem::IdentifyOpenFile(FileHandle file,
+                                       FileIdentity& identity) {
+  struct stat info;
+  if (::fstat(file.descriptor, &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
+
 int16_t PosixFileSystem::OpenFile(std::string_view path, FileMode mode,
                                   FileHandle& file) {
   HostLocation location = SingleFile(path, drives_);
@@ -155,7 +200,12 @@ int16_t PosixFileSystem::OpenFile(std::string_view path, FileMode mode,
   int descriptor = ::open(host.c_str(),
                           OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                           0666);
-  if (descriptor < 0) return ErrorNumberOf(errno);
+  if (descriptor < 0) {
+    // With O_NOFOLLOW a link at the last component gives ELOOP; the
+    // directories before it were resolved already.
+    if (errno == ELOOP && mode != FileMode::kRead) return kErrorPathFileAccess;
+    return ErrorNumberOf(errno);
+  }
   int16_t error = CheckOpened(descriptor, mode);
   if (error != 0) {
     ::close(descriptor);
@@ -232,8 +282,12 @@ int16_t PosixFileSystem::DeleteFile(std::string_view path) {
   HostLocation location = SingleFile(path, drives_);
   if (location.error != 0) return location.error;
   if (!location.exists) return kErrorFileNotFound;
+  // A link is removed itself, wherever it leads.
   std::string host = LocationPath(location);
-  if (IsKind(host, EntryKind::kDirectory)) return kErrorPathFileAccess;
+  struct stat info;
+  if (::lstat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return kErrorPathFileAccess;
+  }
   if (::unlink(host.c_str()) != 0) return ErrorNumberOf(errno);
   return 0;
 }

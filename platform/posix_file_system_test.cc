@@ -1,12 +1,15 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -270,6 +273,130 @@ TEST_F(PosixFileSystemTest, DeleteRemovesOneFileAndNeverAPattern) {
   EXPECT_EQ(files.DeleteFile("C:\\PAF\\NOPE\\X"), kErrorPathNotFound);
   EXPECT_EQ(files.DeleteFile("c:\\paf\\data\\indiv2.DAT"), 0);
   EXPECT_FALSE(HostFileExists(temp.path() + "/Paf/Data/indiv2.dat"));
+}
+
+TEST_F(PosixFileSystemTest, ALinkAtTheLastComponentIsNeverWrittenThrough) {
+  const std::string data = temp.path() + "/Paf/Data/";
+  std::filesystem::create_directories(temp.path() + "/Outside");
+  const std::string kept = temp.path() + "/Outside/KEPT.TXT";
+  const std::string missing = temp.path() + "/Outside/EVIL.TXT";
+  WriteHostFile(kept, "kept");
+  ASSERT_EQ(::symlink(kept.c_str(), (data + "LINK.TXT").c_str()), 0);
+  ASSERT_EQ(::symlink(missing.c_str(), (data + "Dangling.txt").c_str()), 0);
+  ASSERT_EQ(::symlink((data + "Sub").c_str(), (data + "DIRLINK").c_str()), 0);
+  for (const char* path : {"C:\\PAF\\DATA\\LINK.TXT", "c:\\paf\\data\\link.txt",
+                           "C:\\PAF\\DATA\\DANGLING.TXT"}) {
+    for (FileMode mode : {FileMode::kAppend, FileMode::kWrite}) {
+      FileHandle file;
+      EXPECT_EQ(files.OpenFile(path, mode, file), kErrorPathFileAccess)
+          << path;
+      EXPECT_EQ(file.descriptor, -1);
+    }
+    EXPECT_TRUE(files.LinkExists(path)) << path;
+  }
+  EXPECT_EQ(ReadHostFile(kept), "kept");
+  EXPECT_FALSE(HostFileExists(missing));
+  // Reading goes through a link: a database may be reached so.
+  FileHandle file;
+  EXPECT_EQ(files.OpenFile("C:\\PAF\\DATA\\LINK.TXT", FileMode::kRead, file),
+            0);
+  files.CloseFile(file);
+  for (const char* path : {"C:\\PAF\\DATA\\NAME2.DAT", "C:\\PAF\\DATA\\SUB",
+                           "C:\\PAF\\DATA\\NOPE", "C:\\PAF\\DATA\\*.TXT"}) {
+    EXPECT_FALSE(files.LinkExists(path)) << path;
+  }
+  // Deleting removes the link itself, also one that leads to a directory.
+  for (const char* path : {"C:\\PAF\\DATA\\LINK.TXT",
+                           "C:\\PAF\\DATA\\DANGLING.TXT",
+                           "C:\\PAF\\DATA\\DIRLINK"}) {
+    EXPECT_EQ(files.DeleteFile(path), 0) << path;
+    EXPECT_FALSE(files.LinkExists(path)) << path;
+  }
+  EXPECT_EQ(ReadHostFile(kept), "kept");
+  EXPECT_TRUE(files.DirectoryExists("C:\\PAF\\DATA\\SUB"));
+}
+
+TEST_F(PosixFileSystemTest, EveryNameOfAFileHasItsIdentity) {
+  const std::string data = temp.path() + "/Paf/Data/";
+  ASSERT_EQ(::link((data + "NAME2.DAT").c_str(), (data + "HARD.TXT").c_str()),
+            0);
+  ASSERT_EQ(::symlink("NAME2.DAT", (data + "SOFT.TXT").c_str()), 0);
+  FileIdentity name2;
+  ASSERT_TRUE(files.IdentifyFile("C:\\PAF\\DATA\\NAME2.DAT", name2));
+  const std::string names[] = {
+      "c:\\paf\\data\\name2.dat",       "D:DATA\\HARD.TXT",
+      "C:\\PAF\\DATA\\SOFT.TXT",        "C:\\PAF\\DATA\\.\\NAME2.DAT",
+      "C:\\PAF\\DATA\\SUB\\..\\NAME2.DAT", "PAF/BOTH/../DATA/NAME2.DAT",
+      data + "NAME2.DAT",
+  };
+  for (const std::string& path : names) {
+    FileIdentity identity;
+    EXPECT_TRUE(files.IdentifyFile(path, identity)) << path;
+    EXPECT_EQ(identity, name2) << path;
+  }
+  FileIdentity other;
+  EXPECT_TRUE(files.IdentifyFile("C:\\PAF\\DATA\\NOEXT", other));
+  EXPECT_NE(other, name2);
+  EXPECT_FALSE(files.IdentifyFile("C:\\PAF\\DATA\\NOPE", other));
+  EXPECT_FALSE(files.IdentifyFile("C:\\PAF\\DATA\\*.DAT", other));
+  FileHandle file;
+  ASSERT_EQ(files.OpenFile("C:\\PAF\\DATA\\HARD.TXT", FileMode::kAppend, file),
+            0);
+  EXPECT_TRUE(files.IdentifyOpenFile(file, other));
+  EXPECT_EQ(other, name2);
+  files.CloseFile(file);
+}
+
+TEST_F(PosixFileSystemTest, WritingRefusesATerminalAndEmptyingAHardLink) {
+  PseudoTerminal terminal;
+  if (terminal.ok()) {
+    FileHandle file;
+    EXPECT_EQ(files.OpenFile(terminal.path(), FileMode::kAppend, file),
+              kErrorPathFileAccess);
+    EXPECT_EQ(file.descriptor, -1);
+    EXPECT_EQ(terminal.Read(), "");
+  }
+  const std::string data = temp.path() + "/Paf/Data/";
+  ASSERT_EQ(::link((data + "NAME2.DAT").c_str(), (data + "HARD.TXT").c_str()),
+            0);
+  FileHandle file;
+  EXPECT_EQ(files.OpenFile("C:\\PAF\\DATA\\HARD.TXT", FileMode::kWrite, file),
+            kErrorPathFileAccess);
+  EXPECT_EQ(ReadHostFile(data + "NAME2.DAT"), "NAME2.DAT");
+}
+
+TEST_F(PosixFileSystemTest, TildeStartsInAHomeDirectory) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home == nullptr ? "" : home;
+  ::setenv("HOME", (temp.path() + "/Paf").c_str(), 1);
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  std::string name = user->pw_name;
+  for (char& c : name) c = static_cast<char>(std::toupper(c));
+  const std::string userHome = user->pw_dir;
+  const std::string root = temp.path();
+  struct {
+    std::string dos;
+    std::string host;
+  } cases[] = {
+      {"~\\DATA\\NAME2.DAT", root + "/Paf/Data/NAME2.DAT"},
+      {"~/data/New.txt", root + "/Paf/Data/New.txt"},
+      {"~", root + "/Paf"},
+      {"~" + name, userHome},
+      {"~NO-SUCH-USER-HERE\\X", ""},
+      {"PAF\\~\\X", ""},  // further on, "~" is a name
+  };
+  for (const auto& c : cases) EXPECT_EQ(Host(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(files.FileExists("~\\DATA\\NAME2.DAT"));
+  EXPECT_TRUE(files.DirectoryExists("~\\"));
+  FileHandle file;
+  EXPECT_EQ(files.OpenFile("~NO-SUCH-USER-HERE\\X", FileMode::kAppend, file),
+            kErrorPathNotFound);
+  if (home == nullptr) {
+    ::unsetenv("HOME");
+  } else {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  }
 }
 
 TEST(PosixFileSystemErrorTest, SystemErrorsMapToRunTimeErrorNumbers) {

@@ -1,14 +1,19 @@
 #include "sheet/sheet_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "database/records.h"
+#include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "shell/config_file.h"
 #include "shell/run_settings.h"
@@ -70,8 +75,8 @@ struct SheetRun {
   std::string databaseDir;  // ends in a separator
   std::string sheetFile;    // host path of the channel's output file
   RunSettings settings;
-  std::ostream* sink = nullptr;
-  std::ofstream file;
+  std::ostream* sink = nullptr;  // standard output, unless `output` is open
+  int output = -1;               // the descriptor of --output's file
   bool utf8 = false;
   bool failed = false;
   CollectingPrinter* printer = nullptr;
@@ -111,6 +116,42 @@ void LoadSettings(SheetRun& run) {
   settings.marriageCount = ReadRecordCount(run.databaseDir, kMarriageFileName);
 }
 
+// Opens --output's file without emptying it, so that what was opened can
+// be looked at first: a file of the database, by any name, is refused
+// untouched; a terminal gets the glyphs, never the raw bytes.
+bool OpenOutput(SheetRun& run, std::string& error) {
+  const std::string& path = run.options.outputPath;
+  if (IsDatabaseFileName(path)) {
+    error = path + " is a file of the database";
+    return false;
+  }
+  int descriptor = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+  } else {
+    const FileIdentity identity{static_cast<uint64_t>(info.st_dev),
+                                static_cast<uint64_t>(info.st_ino)};
+    if (IsDatabaseFile(run.databaseDir, identity)) {
+      error = path + " is a file of the database";
+    } else if (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0) {
+      error = "cannot write " + path + ": " + std::strerror(errno);
+    }
+  }
+  if (!error.empty()) {
+    ::close(descriptor);
+    return false;
+  }
+  if (::isatty(descriptor) == 1) run.utf8 = true;
+  run.output = descriptor;
+  return true;
+}
+
 bool OpenSink(SheetRun& run, const SheetStreams& streams,
               std::string& error) {
   run.utf8 = run.options.utf8 ||
@@ -119,12 +160,17 @@ bool OpenSink(SheetRun& run, const SheetStreams& streams,
     run.sink = &streams.out;
     return true;
   }
-  run.file.open(run.options.outputPath, std::ios::binary | std::ios::trunc);
-  if (!run.file) {
-    error = "cannot write " + run.options.outputPath;
-    return false;
+  return OpenOutput(run, error);
+}
+
+// All of the bytes to --output's file; false when it fails.
+bool WriteOutput(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
-  run.sink = &run.file;
   return true;
 }
 
@@ -144,6 +190,7 @@ bool Flush(SheetRun& run) {
   std::string bytes = run.options.printer ? run.printer->Take()
                                           : TakeSheetFile(run.sheetFile);
   if (run.utf8) bytes = SheetBytesToUtf8(bytes);
+  if (run.output >= 0) return WriteOutput(run.output, bytes);
   run.sink->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   run.sink->flush();
   return static_cast<bool>(*run.sink);
@@ -225,6 +272,10 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
     status = WriteWorksheets(run, streams);
+  }
+  if (run.output >= 0 && ::close(run.output) != 0 && status == kAllWritten) {
+    streams.err << "linden-sheet: cannot write the worksheets\n";
+    status = kSomeNotWritten;
   }
   InstallFileSystem(previousFiles);
   return status;

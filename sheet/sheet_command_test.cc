@@ -1,5 +1,7 @@
 #include "sheet/sheet_command.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +111,50 @@ TEST_F(SheetCommandTest, OutputFileIsReplaced) {
   std::string written = ReadHostFile(path);
   EXPECT_EQ(written.find("old text"), std::string::npos);
   EXPECT_NE(written.find("Worksheet for Eva WEBER"), std::string::npos);
+}
+
+const char* const kDatabaseFiles[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT",
+                                      "NOTES2.DAT"};
+
+TEST_F(SheetCommandTest, AnOutputThatIsADatabaseFileIsRefusedUntouched) {
+  const std::string db = Database();
+  ASSERT_EQ(::symlink((db + "/INDIV2.DAT").c_str(),
+                      temp_.File("soft.txt").c_str()),
+            0);
+  ASSERT_EQ(::link((db + "/MARR2.DAT").c_str(), temp_.File("hard.txt").c_str()),
+            0);
+  std::string before;
+  for (const char* name : kDatabaseFiles) {
+    before += ReadHostFile(db + "/" + name);
+  }
+  const std::string outputs[] = {
+      db + "/INDIV2.DAT",       db + "/indiv2.dat",
+      db + "/./NAME2.DAT",      db + "/../database/NOTES2.DAT",
+      temp_.File("soft.txt"),   temp_.File("hard.txt"),
+      db + "/../hard.txt",
+  };
+  for (const std::string& output : outputs) {
+    EXPECT_EQ(Run({db, "1", "--output", output}), 1) << output;
+    EXPECT_EQ(err_, "linden-sheet: " + output + " is a file of the database\n");
+    EXPECT_EQ(out_, "");
+  }
+  std::string after;
+  for (const char* name : kDatabaseFiles) {
+    after += ReadHostFile(db + "/" + name);
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(HostFileExists(db + "/indiv2.dat"));
+}
+
+TEST_F(SheetCommandTest, ATerminalAsOutputGetsTheGlyphs) {
+  PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
+  ASSERT_EQ(Run({Database(), "1", "--output", terminal.path()}), 0) << err_;
+  const std::string shown = terminal.Read();
+  EXPECT_NE(shown.find("Worksheet for Hans M\xC3\xBCLLER\r\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find('\x81'), std::string::npos);
 }
 
 TEST_F(SheetCommandTest, NotesFollowTheOptionOverTheConfiguration) {

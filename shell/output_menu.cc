@@ -28,8 +28,6 @@ constexpr std::string_view kDatabaseFile =
     " is a file of the database.  Hit any key to continue.";
 constexpr std::string_view kWildcardName =
     " names more than one file.  Hit any key to continue.";
-constexpr std::string_view kDatabaseFileNames[] = {
-    kIndividualFileName, kMarriageFileName, kNameFileName, kNotesFileName};
 
 enum OutputItem {
   kItemScreen = 1,
@@ -63,16 +61,23 @@ KeyCode AskAboutAnswer(const std::string& answer, std::string_view text) {
   return key;
 }
 
-// True when the last component of the path is the name of a database
-// file, in any directory: worksheets must never be written into one.
-bool NamesDatabaseFile(const std::string& path) {
-  const size_t separator = path.find_last_of("\\/:");
-  const std::string name = UpperCaseLetters(
-      separator == std::string::npos ? path : path.substr(separator + 1));
-  for (std::string_view file : kDatabaseFileNames) {
-    if (name == file) return true;
-  }
-  return false;
+// True when the answer names a file by itself instead of one in the
+// database directory: a drive letter and colon, a separator or "~" first.
+bool IsFullPath(const std::string& answer) {
+  if (answer.empty()) return false;
+  if (answer[0] == '\\' || answer[0] == '/' || answer[0] == '~') return true;
+  const char letter = UpperCaseLetter(answer[0]);
+  return answer.size() >= 2 && answer[1] == ':' && letter >= 'A' &&
+         letter <= 'Z';
+}
+
+// True when the path leads to one of the database's files under any name:
+// its own in any case or directory, a link, a hard link.
+bool LeadsToDatabaseFile(const ShellState& state, const std::string& path) {
+  if (IsDatabaseFileName(path)) return true;
+  FileIdentity identity;
+  return Files().IdentifyFile(path, identity) &&
+         IsDatabaseFile(state.databaseDir, identity);
 }
 
 // One pass of the dialog; false when the user should be asked again.
@@ -84,14 +89,15 @@ bool ChooseOutputFile(ShellState& state) {
   // The name is used without its trailing blanks, so it is checked so.
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   if (answer.empty()) answer = std::string(kDefaultOutputFile);
-  const std::string path = state.databaseDir + answer;
+  const std::string path =
+      IsFullPath(answer) ? answer : state.databaseDir + answer;
   // The run keeps the file name in a field of fixed length; a longer one
   // would name another file.
   if (path.size() > kPathFieldLength) {
     AskAboutAnswer(answer, kPathTooLong);
     return false;
   }
-  if (NamesDatabaseFile(path)) {
+  if (LeadsToDatabaseFile(state, path)) {
     AskAboutAnswer(answer, kDatabaseFile);
     return false;
   }
@@ -101,7 +107,9 @@ bool ChooseOutputFile(ShellState& state) {
     AskAboutAnswer(answer, kWildcardName);
     return false;
   }
-  if (FileExists(path)) {
+  // A link at the name is never written through: it counts as a file that
+  // exists, and overwriting removes the link itself.
+  if (FileExists(path) || Files().LinkExists(path)) {
     if (AskAboutAnswer(answer, " already exists.  Overwrite it? (Y/N) ") !=
         'Y') {
       return TrimPathField(state.settings.outputFileName) != "";

@@ -10,10 +10,12 @@
 // the location menu (Change directory, Esc); Return to System ends.
 ShellStep OutputMenu(ShellState& state);
 
-// Asks for the output file (PRINT.DAT when the answer is empty), taken
-// relative to the database directory, and offers to overwrite one that
-// exists. Sets `outputFileName` in capitals; declining to overwrite keeps
-// the earlier choice, or asks again when there is none.
+// Asks for the output file (PRINT.DAT when the answer is empty): a full
+// path (a drive letter and colon, a separator or "~" first) names the file
+// itself, any other answer a file in the database directory. Refuses a
+// database file under any name and offers to overwrite a file or a link
+// that exists. Sets `outputFileName` in capitals; declining to overwrite
+// keeps the earlier choice, or asks again when there is none.
 void OutputFileDialog(ShellState& state);
 
 #endif  // LINDEN_SHELL_OUTPUT_MENU_H_

@@ -1,12 +1,26 @@
 #include "shell/output_menu.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/cp437.h"
 #include "shell/shell_test_support.h"
+#include "worksheet/output_channel.h"
 
 namespace {
+
+// One worksheet's channel to the output file, holding one line.
+void WriteOneLine(const RunSettings& settings) {
+  WorksheetOutput output;
+  OpenWorksheetOutput(output, settings, "Title");
+  PutLine(output, "line");
+  CloseWorksheetOutput(output);
+}
 
 class OutputMenuTest : public ::testing::Test {
  protected:
@@ -143,6 +157,108 @@ TEST_F(OutputMenuTest, PatternIsRefusedAndDeletesNothing) {
   EXPECT_EQ(OutputFileName(), UpperDir() + "NEW.DAT");
   EXPECT_TRUE(HostFileExists(directory.File("PRINT.DAT")));
   EXPECT_TRUE(HostFileExists(directory.File("NAME2.DAT")));
+}
+
+// A name that leads to a file of the database, whatever its spelling, is
+// refused with the message for database files and touches nothing.
+TEST_F(OutputMenuTest, EveryNameOfADatabaseFileIsRefused) {
+  const std::string base =
+      directory.path().substr(directory.path().find_last_of('/') + 1);
+  std::filesystem::create_directory(directory.File("Sub"));
+  ASSERT_EQ(::symlink("INDIV2.DAT", directory.File("SOFT.TXT").c_str()), 0);
+  ASSERT_EQ(::link(directory.File("MARR2.DAT").c_str(),
+                   directory.File("HARD.TXT").c_str()),
+            0);
+  const std::string before = ReadHostFile(directory.File("INDIV2.DAT")) +
+                             ReadHostFile(directory.File("MARR2.DAT"));
+  const std::string answers[] = {
+      "SOFT.TXT",         "hard.txt",
+      "indiv2.dat",       ".\\HARD.TXT",
+      "SUB\\..\\soft.txt", "..\\" + base + "\\HARD.TXT",
+      directory.path() + "/./Sub/../SOFT.TXT",
+  };
+  for (const std::string& answer : answers) {
+    platform.console.AddText(answer + "\r");
+    EXPECT_THROW(OutputFileDialog(state), ScriptExhausted) << answer;
+    // A long answer runs on into the next row.
+    EXPECT_EQ(ScreenText(18, 15) + ScreenText(19, 1),
+              answer + " is a file of the database.  Hit any key to continue.")
+        << answer;
+  }
+  EXPECT_EQ(OutputFileName(), "");
+  EXPECT_EQ(ReadHostFile(directory.File("INDIV2.DAT")) +
+                ReadHostFile(directory.File("MARR2.DAT")),
+            before);
+  EXPECT_TRUE(HostFileExists(directory.File("SOFT.TXT")));
+  EXPECT_TRUE(HostFileExists(directory.File("HARD.TXT")));
+}
+
+// A link at the name, leading elsewhere or nowhere, is a file that exists:
+// Y removes the link and nothing is written where it led.
+TEST_F(OutputMenuTest, ALinkAtTheNameIsAFileThatExists) {
+  TempDirectory elsewhere;
+  WriteHostFile(elsewhere.File("kept.txt"), "kept");
+  for (const std::string& target :
+       {elsewhere.File("kept.txt"), elsewhere.File("evil.txt")}) {
+    ASSERT_EQ(::symlink(target.c_str(), directory.File("PRINT.DAT").c_str()),
+              0);
+    platform.console.AddKeys({kKeyEnter});
+    EXPECT_THROW(OutputFileDialog(state), ScriptExhausted);
+    EXPECT_EQ(ScreenText(18, 15),
+              "PRINT.DAT already exists.  Overwrite it? (Y/N)");
+    platform.console.AddKeys({kKeyEnter, 'y'});
+    OutputFileDialog(state);
+    EXPECT_EQ(OutputFileName(), UpperDir() + "PRINT.DAT");
+    EXPECT_FALSE(std::filesystem::is_symlink(directory.File("PRINT.DAT")));
+  }
+  EXPECT_EQ(ReadHostFile(elsewhere.File("kept.txt")), "kept");
+  EXPECT_FALSE(HostFileExists(elsewhere.File("evil.txt")));
+}
+
+// A drive letter and colon, a separator or "~" first: the answer is the
+// file's path; the worksheet goes there, not into the database directory.
+TEST_F(OutputMenuTest, AFullPathNamesTheFileItself) {
+  TempDirectory elsewhere;
+  DriveMap drives = platform.files.drives();
+  drives.roots['D' - 'A'] = elsewhere.path();
+  platform.files.SetDrives(drives);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home == nullptr ? "" : home;
+  ::setenv("HOME", elsewhere.path().c_str(), 1);
+  std::string host = elsewhere.File("a.txt");
+  std::string backslashed = host;
+  for (char& c : backslashed) c = c == '/' ? '\\' : c;
+  const struct {
+    std::string answer;
+    std::string outputFileName;
+  } cases[] = {
+      {host, UpperCaseLetters(host)},
+      {backslashed, UpperCaseLetters(backslashed)},
+      {"d:\\b.txt", "D:\\B.TXT"},
+      {"D:c.txt", "D:C.TXT"},
+      {"~/d.txt", "~/D.TXT"},
+      {"e.txt", UpperDir() + "E.TXT"},
+      {"Sub~\\f.txt", UpperDir() + "SUB~\\F.TXT"},
+  };
+  for (const auto& c : cases) {
+    platform.console.AddText(c.answer + "\r");
+    OutputFileDialog(state);
+    EXPECT_EQ(OutputFileName(), c.outputFileName) << c.answer;
+  }
+  // The last full path written to, and an existing one asked about.
+  state.settings.outputTarget = OutputFile;
+  state.settings.outputFileName = PadPathField("~/D.TXT");
+  WriteOneLine(state.settings);
+  EXPECT_EQ(ReadHostFile(elsewhere.File("D.TXT")), "line\r\n");
+  platform.console.AddText("D:\\d.txt\r");
+  platform.console.AddKeys({'Y'});
+  OutputFileDialog(state);
+  EXPECT_FALSE(HostFileExists(elsewhere.File("D.TXT")));
+  if (home == nullptr) {
+    ::unsetenv("HOME");
+  } else {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tests/test_support.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,40 @@ std::string ReadHostFile(const std::string& path) {
 
 bool HostFileExists(const std::string& path) {
   return std::filesystem::exists(path);
+}
+
+PseudoTerminal::PseudoTerminal() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) return;
+  const char* name = nullptr;
+  if (::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+    name = ::ptsname(master_);
+  }
+  if (name == nullptr) return;
+  path_ = name;
+  terminal_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios modes;
+  if (terminal_ >= 0 && ::tcgetattr(terminal_, &modes) == 0) {
+    ::cfmakeraw(&modes);
+    ::tcsetattr(terminal_, TCSANOW, &modes);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PseudoTerminal::~PseudoTerminal() {
+  if (terminal_ >= 0) ::close(terminal_);
+  if (master_ >= 0) ::close(master_);
+}
+
+std::string PseudoTerminal::Read() {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return bytes;
 }
 
 HeadlessPlatform::HeadlessPlatform() : previousFiles(InstalledFileSystem()) {

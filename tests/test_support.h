@@ -32,6 +32,26 @@ void WriteHostFile(const std::string& path, std::string_view bytes);
 std::string ReadHostFile(const std::string& path);
 bool HostFileExists(const std::string& path);
 
+// A pseudo-terminal in raw mode: bytes written to `path()` are read from
+// its other end. `ok()` is false where none can be had.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ok() const { return terminal_ >= 0; }
+  const std::string& path() const { return path_; }
+  // Everything written so far.
+  std::string Read();
+
+ private:
+  int master_ = -1;
+  int terminal_ = -1;  // kept open, so that the pair outlives its writers
+  std::string path_;
+};
+
 // The scripted console and the real file system installed for one test.
 struct HeadlessPlatform {
   HeadlessPlatform();

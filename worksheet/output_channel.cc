@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "database/records.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/printer.h"
 #include "shell/error_handler.h"
 #include "shell/screen_colours.h"
@@ -122,11 +124,27 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
   SetNormalColours();
 }
 
+// The file that was opened, not only the name that was chosen, is
+// compared with the database's files: the name may lead to one of them
+// by now.
+int16_t OpenOutsideDatabase(std::string_view path,
+                            std::string_view databaseDir, FileHandle& file) {
+  int16_t error = Files().OpenFile(path, FileMode::kAppend, file);
+  if (error != 0) return error;
+  FileIdentity identity;
+  if (Files().IdentifyOpenFile(file, identity) &&
+      IsDatabaseFile(databaseDir, identity)) {
+    Files().CloseFile(file);
+    return kErrorPermissionDenied;
+  }
+  return 0;
+}
+
 void OpenOutputFile(WorksheetOutput& output, std::string_view title) {
   const std::string path = TrimPathField(output.settings->outputFileName);
-  RunWithRetry([&] {
-    return Files().OpenFile(path, FileMode::kAppend, output.file);
-  });
+  const std::string databaseDir = TrimPathField(output.settings->databaseDir);
+  RunWithRetry(
+      [&] { return OpenOutsideDatabase(path, databaseDir, output.file); });
   output.fileOpen = true;
   ShowFileNotice(path, title);
 }

@@ -1,5 +1,7 @@
 #include "worksheet/output_channel.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -395,6 +397,40 @@ TEST_F(OutputChannelTest, OutputFileThatCannotBeOpenedIsFatal) {
                ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1).rfind("Error number ", 0), 0u) << ScreenDump();
   EXPECT_FALSE(HostFileExists(dir.File("NO-SUCH-DIR")));
+}
+
+// The name was sound when it was chosen; by the worksheet it leads to a
+// file of the database, or is a link: the open fails on the fatal screen
+// and nothing is written.
+TEST_F(OutputChannelTest, OutputFileThatNowLeadsIntoTheDatabaseIsFatal) {
+  WriteHostFile(dir.File("INDIV2.DAT"), "records");
+  WriteHostFile(dir.File("ELSEWHERE.TXT"), "kept");
+  const struct {
+    const char* target;
+    bool hardLink;
+    const char* screen;
+  } cases[] = {
+      {"INDIV2.DAT", true, "Error number  70  has occurred."},
+      {"INDIV2.DAT", false, "Error number  75  has occurred."},
+      {"ELSEWHERE.TXT", false, "Error number  75  has occurred."},
+  };
+  RunSettings settings = FileSettings("OUT.DAT");
+  settings.databaseDir = PadPathField(dir.Prefix());
+  for (const auto& c : cases) {
+    const std::string target = dir.File(c.target);
+    const std::string out = dir.File("OUT.DAT");
+    ASSERT_EQ(c.hardLink ? ::link(target.c_str(), out.c_str())
+                         : ::symlink(target.c_str(), out.c_str()),
+              0);
+    WorksheetOutput output;
+    EXPECT_THROW(OpenWorksheetOutput(output, settings, "Title"),
+                 ScriptExhausted);
+    EXPECT_EQ(ScreenRowUtf8(1), c.screen) << c.target;
+    EXPECT_EQ(output.file.descriptor, -1);
+    ::unlink(out.c_str());
+  }
+  EXPECT_EQ(ReadHostFile(dir.File("INDIV2.DAT")), "records");
+  EXPECT_EQ(ReadHostFile(dir.File("ELSEWHERE.TXT")), "kept");
 }
 
 TEST_F(OutputChannelTest, FullDiskIsFatalAndKeepsWhatWasWritten) {

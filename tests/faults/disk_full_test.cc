@@ -88,13 +88,16 @@ TEST_F(DiskFullTest, SavingTheSettingsOnAFullDiskKeepsTheOldSettings) {
   EXPECT_EQ(DirectoryChecksums(dir.path()), before);
 }
 
-// The real thing: the output file is the full device of the host.
+// The real thing: the output file is the full device of the host, named
+// by its full path.
 TEST_F(DiskFullTest, OutputFileOnTheFullDeviceEndsWithDiskFull) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  ASSERT_EQ(::symlink("/dev/full", dir.File("PRINT.DAT").c_str()), 0);
   const auto before = DirectoryChecksums(dir.path());
   SnapshotConsole console;
-  ScriptTwoWorksheets(console);
+  console.AddKeys({'3'});
+  console.AddText("/dev/full\r");
+  console.AddText("11\rY ");
+  console.AddKeys({'0'});
   std::string failure;
   ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
   ASSERT_FALSE(console.waits.empty());

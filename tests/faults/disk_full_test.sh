@@ -1,5 +1,5 @@
 #!/bin/sh
-# The output file on a full disk (the host's full device behind PRINT.DAT):
+# The output file on a full disk (the host's full device, by its path):
 # the worksheet ends on the fatal error screen with 61, a key ends the run
 # with the terminal restored, and the database files are as they were.
 # Usage: disk_full_test.sh PROGRAM SAMPLE_DATABASE_DIRECTORY
@@ -17,12 +17,12 @@ fi
 : >"$WORK/none.conf"
 mkdir "$WORK/db"
 cp "$sample"/*.DAT "$WORK/db/"
-ln -s /dev/full "$WORK/db/PRINT.DAT"
 
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$WORK/db"
 e2e_wait_text "What is the location of the output?"
 e2e_keys 3
 e2e_wait_text "Location and name of file:"
+e2e_keys -l /dev/full
 e2e_keys Enter
 e2e_wait_text "Identify Starting Individual"
 e2e_keys 1

@@ -54,6 +54,20 @@ bool FaultyFileSystem::FileExists(std::string_view path) {
   return inner_->FileExists(path);
 }
 
+bool FaultyFileSystem::LinkExists(std::string_view path) {
+  return inner_->LinkExists(path);
+}
+
+bool FaultyFileSystem::IdentifyFile(std::string_view path,
+                                    FileIdentity& identity) {
+  return inner_->IdentifyFile(path, identity);
+}
+
+bool FaultyFileSystem::IdentifyOpenFile(FileHandle file,
+                                        FileIdentity& identity) {
+  return inner_->IdentifyOpenFile(file, identity);
+}
+
 int16_t FaultyFileSystem::OpenFile(std::string_view path, FileMode mode,
                                    FileHandle& file) {
   opens.push_back({std::string(path), mode});

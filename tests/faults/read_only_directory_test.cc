@@ -88,6 +88,32 @@ TEST_F(ReadOnlyDirectoryTest, OnlySavingTheConfigurationFails) {
   EXPECT_TRUE(files.deletes.empty());
 }
 
+// A full path at the file dialog names a file outside the read-only
+// directory, whichever way it is written.
+TEST_F(ReadOnlyDirectoryTest, AFullPathTakesTheWorksheetsElsewhere) {
+  DriveMap drives = platform.files.drives();
+  drives.roots['E' - 'A'] = base.path() + "/OUT";
+  platform.files.SetDrives(drives);
+  for (const std::string& answer :
+       {base.path() + "/OUT/HOST.TXT", std::string("E:\\DRIVE.TXT")}) {
+    SnapshotConsole console;
+    FaultyFileSystem files;
+    files.readOnlyDirectory = database;
+    console.AddKeys({'3'});
+    console.AddText(answer + "\r11\rY ");  // Know RIN, 1, confirmed
+    console.AddKeys({'0'});
+    std::string failure;
+    ASSERT_TRUE(RunProgramToEnd(database, failure)) << failure;
+    EXPECT_EQ(FirstScreenShowing(console.waits, "Error number"), "") << answer;
+  }
+  for (const char* name : {"HOST.TXT", "DRIVE.TXT"}) {
+    EXPECT_NE(ReadHostFile(base.path() + "/OUT/" + name).find("RIN:  1 "),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_EQ(DirectoryChecksums(database), before);
+}
+
 // Runs `check` (returning 0 when it holds) as the unprivileged user in a
 // child process when the tests run as root; else in this process.
 template <typename Check>
