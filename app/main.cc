@@ -62,9 +62,9 @@ void PrintHelp() {
 
 void PrintVersion() { std::printf("linden %s\n", LINDEN_VERSION); }
 
-// The command line as the DOS program saw it: the arguments joined with
-// single blanks, leading blanks removed, a-z in capitals. Host text is
-// UTF-8; the program works in code page 437.
+// The command-line text: the arguments joined with single blanks, leading
+// blanks removed, a-z in capitals. Host text is UTF-8; the program works in
+// code page 437.
 std::string ArgumentText(int argc, char** argv) {
   std::string joined;
   for (int i = 1; i < argc; ++i) {

@@ -1,11 +1,13 @@
 #include "platform/printer_devices.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -173,7 +175,10 @@ TEST_F(PrinterDevicesTest, FailedCommandKeepsTheJobForTheRetry) {
 }
 
 TEST_F(PrinterDevicesTest, CommandsThatFailAreNotOn) {
-  std::string big(1 << 20, 'x');  // more than a pipe holds
+  // A worksheet's size, which any buffer between program and command
+  // holds whole, and more than a pipe or socket holds.
+  const std::string jobs[] = {"worksheet\r\n\f\r\n",
+                              std::string(1 << 20, 'x')};
   const struct {
     const char* command;
     int16_t error;
@@ -182,13 +187,54 @@ TEST_F(PrinterDevicesTest, CommandsThatFailAreNotOn) {
       {"no-such-print-command-linden -o raw", kErrorDeviceTimeout},
       {"kill -9 $$", kErrorDeviceTimeout},
       {"head -c 10 >/dev/null; exit 3", kErrorDeviceTimeout},
-      {"true", 0},  // exits well without reading: printed
+      // Exits well without reading all of the worksheet: not printed.
+      {"true", kErrorDeviceTimeout},
+      {"head -c 4 >/dev/null", kErrorDeviceTimeout},
+      {"exec <&-; sleep 0.1", kErrorDeviceTimeout},
       {"echo request id is Office-1; echo warning >&2; cat >/dev/null", 0},
   };
+  for (const std::string& job : jobs) {
+    for (const auto& c : cases) {
+      auto printer = Make(PrinterKind::kCommand, c.command);
+      SendAll(*printer, job);
+      EXPECT_EQ(printer->EndJob(), c.error) << c.command << ", " << job.size();
+    }
+  }
+}
+
+// Nothing a print command starts outlives its job: what it leaves running
+// when it exits well, and what still runs at the deadline, SIGTERM ignored
+// or not. Each command tells the process id of what it left.
+TEST_F(PrinterDevicesTest, NothingOfACommandOutlivesItsJob) {
+  const std::string pidFile = Quoted(temp.File("left.pid"));
+  const struct {
+    std::string command;
+    int16_t error;
+  } cases[] = {
+      {"sleep 30 & echo $! >" + pidFile + "; cat >/dev/null", 0},
+      {"(trap '' TERM; exec sleep 30) & echo $! >" + pidFile +
+           "; cat >/dev/null",
+       0},
+      {"sleep 30 & echo $! >" + pidFile + "; cat >/dev/null; wait",
+       kErrorDeviceTimeout},
+      {"trap '' TERM; sleep 30 & echo $! >" + pidFile +
+           "; cat >/dev/null; wait",
+       kErrorDeviceTimeout},
+  };
   for (const auto& c : cases) {
-    auto printer = Make(PrinterKind::kCommand, c.command);
-    SendAll(*printer, big);
+    PrinterTarget target;
+    target.kind = PrinterKind::kCommand;
+    target.target = c.command;
+    target.commandMilliseconds = 300;
+    auto printer = MakePrinterDevice(target);
+    SendAll(*printer, "worksheet\r\n");
     EXPECT_EQ(printer->EndJob(), c.error) << c.command;
+    const std::string left = ReadHostFile(temp.File("left.pid"));
+    ASSERT_FALSE(left.empty()) << c.command;
+    const pid_t pid = static_cast<pid_t>(std::stol(left));
+    EXPECT_EQ(::kill(pid, 0), -1) << c.command;
+    EXPECT_EQ(errno, ESRCH) << c.command;
+    std::filesystem::remove(temp.File("left.pid"));
   }
 }
 

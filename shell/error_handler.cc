@@ -32,6 +32,9 @@ constexpr std::string_view kContactLines[] = {
 };
 constexpr int kContactIndent = 7;
 
+// A run that ends on the fatal error screen has failed.
+constexpr int kFatalErrorStatus = 1;
+
 // The fatal error screen after its first line; an empty entry stands for
 // the contact lines.
 constexpr std::string_view kFatalLines[] = {
@@ -82,7 +85,7 @@ void WriteFatalLine(std::string_view line) {
   WriteLine("Error number " + FormatNumber(number) + " has occurred.");
   for (std::string_view line : kFatalLines) WriteFatalLine(line);
   WaitKey();
-  EndProgram();
+  EndProgram(kFatalErrorStatus);
 }
 
 }  // namespace

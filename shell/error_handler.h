@@ -1,6 +1,7 @@
 // The one handler for run-time errors. Printer time-out (24) and paper out
 // (27) are shown to the user and then the failed output is tried again;
-// every other error ends the program on the fatal error screen.
+// every other error ends the program on the fatal error screen, with
+// status 1.
 #ifndef LINDEN_SHELL_ERROR_HANDLER_H_
 #define LINDEN_SHELL_ERROR_HANDLER_H_
 

@@ -93,13 +93,13 @@ TEST_F(ErrorHandlerTest, OtherErrorsShowTheFatalScreen) {
   }
 }
 
-TEST_F(ErrorHandlerTest, FatalScreenEndsTheProgramAfterAKey) {
+TEST_F(ErrorHandlerTest, FatalScreenEndsTheProgramAfterAKeyWithStatus1) {
   console.AddKeys({kKeyEnter});
   try {
     HandleRunTimeError(53);
     FAIL() << "the program should have ended";
   } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.status, 1);
   }
   EXPECT_EQ(ScreenRowUtf8(1), "");
 }

@@ -49,8 +49,8 @@ bool WaitYesNo() {
   }
 }
 
-void EndProgram() {
+void EndProgram(int status) {
   ClearScreen();
-  Console().EndRun(0);
+  Console().EndRun(status);
   std::abort();  // not reached: the device ends the run
 }

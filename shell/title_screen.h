@@ -13,7 +13,8 @@ KeyCode WaitKey();
 // Waits until Y or N (either case) is pressed, ignoring every other key;
 // true for Y. Writes nothing.
 bool WaitYesNo();
-// Clears the screen in the colours in effect and ends with status 0.
-[[noreturn]] void EndProgram();
+// Clears the screen in the colours in effect and ends with the status: 0
+// through the menus, 1 after the fatal error screen.
+[[noreturn]] void EndProgram(int status = 0);
 
 #endif  // LINDEN_SHELL_TITLE_SCREEN_H_

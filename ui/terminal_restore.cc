@@ -11,6 +11,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/print_command.h"
+
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -47,7 +49,8 @@ void AppendUnpadded(std::string& out, const char* text) {
   }
 }
 
-// Async-signal-safe: puts the shell's modes back and ends the process.
+// Async-signal-safe: puts the shell's modes back, ends a print command
+// that is running and ends the process.
 [[noreturn]] void EndAtOnce(int status) {
   if (!restored) {
     restored = 1;
@@ -57,6 +60,7 @@ void AppendUnpadded(std::string& out, const char* text) {
     (void)ignored;
     if (haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
   }
+  EndRunningPrintCommand();
   _exit(status);
 }
 
@@ -68,7 +72,9 @@ void OnEndingSignal(int number) {
   EndAtOnce(128 + number);
 }
 
+// Every way out of the run passes here or through EndAtOnce.
 void RestoreTerminal() {
+  EndRunningPrintCommand();
   if (restored) return;
   sigset_t previous;
   BlockEndingSignals(previous);
@@ -104,11 +110,15 @@ void InstallTerminalRestore(const char* resetCursorStyle) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnEndingSignal;
+  // One ending at a time: a second signal cannot cut the first short while
+  // it waits for a print command to end.
   sigemptyset(&action.sa_mask);
+  for (int number : kEndingSignals) sigaddset(&action.sa_mask, number);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
   for (int number : kEndingSignals) {
     if (!IgnoredByCaller(number)) sigaction(number, &action, nullptr);
   }
+  WatchTerminalWhilePrinting(STDIN_FILENO);
   std::atexit(RestoreTerminal);
   previousTerminate = std::set_terminate(RestoreAndTerminate);
 }

@@ -3,6 +3,7 @@
 // signals that end a run (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT). During a key
 // read such a signal only cuts the wait short and the read ends the run;
 // anywhere else the handler restores the terminal itself and ends at once.
+// Every one of these ways out also ends a print command that is running.
 #ifndef LINDEN_UI_TERMINAL_RESTORE_H_
 #define LINDEN_UI_TERMINAL_RESTORE_H_
 

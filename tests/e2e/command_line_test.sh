@@ -1,8 +1,8 @@
 #!/bin/sh
-# The command line names the database directory as the DOS program saw it:
-# all words joined with single blanks, leading blanks dropped, letters in
-# capitals (found again without regard to case), host UTF-8 names in the
-# program's own characters. With it the location menu is skipped.
+# The command line names the database directory as one text: all words
+# joined with single blanks, leading blanks dropped, letters in capitals
+# (found again without regard to case), host UTF-8 names in the program's
+# own characters. With it the location menu is skipped.
 # Usage: command_line_test.sh PROGRAM SAMPLE_DATABASE_DIRECTORY
 set -u
 . "$(dirname "$0")/lib.sh"

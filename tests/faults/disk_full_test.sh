@@ -1,7 +1,8 @@
 #!/bin/sh
 # The output file on a full disk (the host's full device, by its path):
 # the worksheet ends on the fatal error screen with 61, a key ends the run
-# with the terminal restored, and the database files are as they were.
+# with status 1 and the terminal restored, and the database files are as
+# they were.
 # Usage: disk_full_test.sh PROGRAM SAMPLE_DATABASE_DIRECTORY
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -34,7 +35,7 @@ e2e_wait_row 1 "Error number  61  has occurred."
 e2e_wait_row 2 "The program can not recover from this error."
 e2e_wait_text "Hit any key to continue"
 e2e_keys Enter
-e2e_expect_end 0
+e2e_expect_end 1
 for file in "$sample"/*.DAT; do
   cmp -s "$file" "$WORK/db/$(basename "$file")" ||
     e2e_fail "$(basename "$file") changed"

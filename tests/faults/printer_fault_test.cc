@@ -4,9 +4,11 @@
 // at row 1 over whatever was on the screen, the title screen follows it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/printer_devices.h"
 #include "shell/config_file.h"
 #include "shell/error_handler.h"
 #include "tests/faults/fault_injection.h"
@@ -165,6 +167,53 @@ TEST(PrinterDeviceFaultTest, DeviceFaultEndsTheRun) {
             "Error number  25  has occurred.");
   EXPECT_EQ(printer.sends, 9);
   EXPECT_EQ(printer.jobs, 0);
+}
+
+// A print command that ends well but without reading the whole worksheet
+// (it closes its input early) has not printed it: the printer message, and
+// after the key the same worksheet goes to the command again, whole.
+TEST(PrintCommandFaultTest, CommandThatStopsReadingEarlyGetsTheRetry) {
+  HeadlessPlatform platform;
+  SnapshotConsole console;
+  TempDirectory dir;
+  std::string error;
+  ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+  // Printer, proceed, the worksheet of RIN 1, a key for each printer
+  // message, the pause and the end.
+  auto printRin1 = [&](size_t messages) {
+    ResetPrinterLineWidth();
+    console.waits.clear();
+    console.AddKeys({'2', '0', '1'});
+    console.AddText("1\rY");
+    for (size_t i = 0; i < messages; ++i) console.AddKeys({'k'});
+    console.AddKeys({' ', '0'});
+    std::string failure;
+    ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  };
+  std::string reference;
+  {
+    PrinterDouble healthy;
+    printRin1(0);
+    reference = healthy.received;
+  }
+  const std::string out = dir.File("printed.prn");
+  const std::string mark = dir.File("mark");
+  PrinterTarget target;
+  target.kind = PrinterKind::kCommand;
+  // Reads ten bytes the first time, the whole job the second.
+  target.target = "if [ -e '" + mark + "' ]; then cat >>'" + out +
+                  "'; else head -c 10 >/dev/null; touch '" + mark + "'; fi";
+  std::unique_ptr<PrinterDevice> command = MakePrinterDevice(target);
+  PrinterDevice* previous = InstalledPrinter();
+  InstallPrinter(command.get());
+  printRin1(1);
+  InstallPrinter(previous);
+  ASSERT_GE(console.waits.size(), 3u);
+  const std::string& message = console.waits[console.waits.size() - 3];
+  EXPECT_EQ(DumpRow(message, 1).rfind(kNotOn, 0), 0u) << message;
+  EXPECT_TRUE(HostFileExists(mark));
+  EXPECT_EQ(ReadHostFile(out), reference);
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ for screen in at_typed_location at_printer_settings at_digit_entry \
   done
 done
 
-# The fatal screen ends the run after any key, with status 0.
+# The fatal screen ends the run after any key, with status 1.
 at_fatal_screen
 e2e_keys x
-e2e_expect_end 0
+e2e_expect_end 1
 echo "signal screens: all passed"
