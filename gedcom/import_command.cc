@@ -10,8 +10,8 @@
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
 #include "platform/command_options.h"
-#include "platform/progress_line.h"
 #include "platform/cp437.h"
+#include "platform/progress_line.h"
 #include "tools/database_builder.h"
 
 namespace fs = std::filesystem;
