@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "platform/command_options.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/platform_config.h"
@@ -17,8 +18,6 @@
 #include "ui/console_device.h"
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 void PrintHelp() {
   std::fputs(
@@ -60,52 +59,50 @@ void PrintHelp() {
   }
 }
 
-void PrintVersion() { std::printf("linden %s\n", LINDEN_VERSION); }
+void PrintVersion() { std::fputs(VersionText("linden").c_str(), stdout); }
 
 // The command-line text: the arguments joined with single blanks, leading
 // blanks removed, a-z in capitals. Host text is UTF-8; the program works in
 // code page 437.
-std::string ArgumentText(int argc, char** argv) {
+std::string ArgumentText(const std::vector<std::string>& operands) {
   std::string joined;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) joined += ' ';
-    joined += argv[i];
+  for (size_t i = 0; i < operands.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += operands[i];
   }
   std::string text = Utf8ToCp437(joined);
   text.erase(0, text.find_first_not_of(' '));
   return UpperCaseLetters(text);
 }
 
-// Answers --help and --version; returns -1 when the run goes on.
-int AnswerOptions(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+// Answers --help and --version and refuses other options; returns -1 when
+// the run goes on with `operands`.
+int AnswerOptions(int argc, char** argv, std::vector<std::string>& operands) {
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine({argv + 1, argv + argc}, {}, line, error)) {
+    std::fputs(UsageErrorText("linden", error, "").c_str(), stderr);
+    return kUsageErrorStatus;
+  }
+  if (line.help) {
     PrintHelp();
     return 0;
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+  if (line.version) {
     PrintVersion();
     return 0;
   }
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument.substr(0, 2) != "--") continue;
-    if (argument == "--help" || argument == "--version") {
-      std::fprintf(stderr, "linden: %s takes no other arguments\n", argv[i]);
-    } else {
-      std::fprintf(stderr, "linden: unknown option '%s'\n", argv[i]);
-    }
-    std::fputs("Try 'linden --help'.\n", stderr);
-    return kUsageStatus;
-  }
+  operands = line.operands;
   return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerOptions(argc, argv);
+  std::vector<std::string> operands;
+  const int answered = AnswerOptions(argc, argv, operands);
   if (answered >= 0) return answered;
-  const std::string argumentText = ArgumentText(argc, argv);
+  const std::string argumentText = ArgumentText(operands);
 
   // Problems in the platform configuration are told, and the lines
   // concerned left out; they stay readable once the program has ended.
@@ -118,7 +115,7 @@ int main(int argc, char** argv) {
   ConsoleDevice* console = StartCursesConsole(reason);
   if (console == nullptr) {
     std::fprintf(stderr, "linden: %s\n", reason.c_str());
-    return kUsageStatus;
+    return kUsageErrorStatus;
   }
   InstallConsoleDevice(console);
   static PosixFileSystem files;

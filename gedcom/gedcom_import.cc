@@ -212,19 +212,26 @@ DatabasePlan Describe(std::vector<ImportedPerson>& persons,
 
 bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
                        ImportReport& report, ImportTotals& totals,
-                       std::string& error) {
+                       std::string& error, ProgressLine* progress) {
   Records records = SortRecords(file, report);
+  ProgressLine none;
+  ProgressLine& counted = progress != nullptr ? *progress : none;
+  NextProgressStage(counted, "records",
+                    std::ssize(records.individuals) +
+                        std::ssize(records.families));
   std::vector<ImportedPerson> persons;
   std::vector<int32_t> personTags;
   for (const GedcomNode* record : records.individuals) {
     persons.push_back(ConvertIndividual(*record, records.notes, report));
     personTags.push_back(persons.back().rinTag);
+    StepProgress(counted, std::ssize(persons));
   }
   std::vector<ImportedFamily> families;
   std::vector<int32_t> refs;
   for (const GedcomNode* record : records.families) {
     families.push_back(ConvertFamily(*record, records.notes, report));
     refs.push_back(static_cast<int32_t>(families.size()));
+    StepProgress(counted, std::ssize(persons) + std::ssize(families));
   }
   std::vector<int32_t> rins =
       Number(personTags, "individuals", report, totals.rinsFromFile);

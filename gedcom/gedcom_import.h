@@ -11,6 +11,7 @@
 
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
+#include "platform/progress_line.h"
 #include "tools/database_builder.h"
 
 struct ImportTotals {
@@ -22,9 +23,10 @@ struct ImportTotals {
 };
 
 // False with a message only when the composed records are refused, which
-// the conversion is built never to cause.
+// the conversion is built never to cause. `progress`, when given, counts
+// the records.
 bool ConvertGedcomFile(const GedcomFile& file, BuiltDatabase& built,
                        ImportReport& report, ImportTotals& totals,
-                       std::string& error);
+                       std::string& error, ProgressLine* progress = nullptr);
 
 #endif  // LINDEN_GEDCOM_GEDCOM_IMPORT_H_

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kHighestLevel = 99;
+constexpr int32_t kLinesPerStep = 4096;  // between steps of the progress line
 
 struct ParsedLine {
   bool levelRead = false;
@@ -244,13 +245,24 @@ bool IsEmpty(std::string_view line) {
   return true;
 }
 
+int64_t CountLines(std::string_view text) {
+  int64_t count = 0;
+  for (size_t position = 0; position < text.size(); ++count) {
+    NextLine(text, position);
+  }
+  return count;
+}
+
 }  // namespace
 
 GedcomFile ReadGedcom(std::string_view utf8, std::string_view setName,
-                      ImportReport& report) {
+                      ImportReport& report, ProgressLine* progress) {
   ReaderState state;
   state.report = &report;
   state.setName = setName;
+  if (progress != nullptr && progress->wanted) {
+    NextProgressStage(*progress, "lines", CountLines(utf8));
+  }
   size_t position = 0;
   int32_t number = 0;
   bool going = true;
@@ -258,6 +270,9 @@ GedcomFile ReadGedcom(std::string_view utf8, std::string_view setName,
     std::string_view line = NextLine(utf8, position);
     ++number;
     if (!IsEmpty(line)) going = ReadLine(state, number, line);
+    if (progress != nullptr && number % kLinesPerStep == 0) {
+      StepProgress(*progress, number);
+    }
   }
   if (!state.file.isGedcom && going) {
     Fault(state, 0, "this is not a GEDCOM file: it holds no \"0 HEAD\" line");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gedcom/import_report.h"
+#include "platform/progress_line.h"
 
 struct GedcomNode {
   int32_t line = 0;      // 1-based line number in the file
@@ -33,9 +34,9 @@ struct GedcomFile {
 constexpr size_t kGedcomLineLimit = 255;
 
 // Reads decoded text; `setName` names the character set in messages about
-// bytes that were not valid in it.
+// bytes that were not valid in it. `progress`, when given, counts the lines.
 GedcomFile ReadGedcom(std::string_view utf8, std::string_view setName,
-                      ImportReport& report);
+                      ImportReport& report, ProgressLine* progress = nullptr);
 
 // The value with its CONT lines (as '\n') and CONC lines joined.
 std::string NodeText(const GedcomNode& node);

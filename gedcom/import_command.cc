@@ -9,7 +9,9 @@
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
+#include "platform/command_options.h"
 #include "platform/cp437.h"
+#include "platform/progress_line.h"
 #include "tools/database_builder.h"
 
 namespace fs = std::filesystem;
@@ -25,57 +27,82 @@ constexpr std::uintmax_t kLargestFile = 1024ull * 1024 * 1024;
 constexpr std::string_view kDatabaseFiles[] = {
     "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
 
+constexpr const char* kProgram = "linden-import";
+
+constexpr const char* kSynopsis =
+    "usage: linden-import [options] FILE.ged DIR\n";
+
 constexpr const char* kUsageText =
-    "usage: linden-import [--verbose] [--charset SET] FILE.ged DIR\n"
-    "Reads a GEDCOM 5.5 or 5.5.1 file and writes INDIV2.DAT, MARR2.DAT,\n"
-    "NAME2.DAT and NOTES2.DAT into DIR, a directory that holds no database\n"
-    "yet (it is made when missing).\n"
-    "  --verbose      one line for every text cut, date not held, character\n"
+    "usage: linden-import [options] FILE.ged DIR\n"
+    "Reads a GEDCOM 5.5 or 5.5.1 file (- for standard input) and writes\n"
+    "INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT into DIR, a directory\n"
+    "that holds no database yet (it is made when missing).\n"
+    "  -v, --verbose  one line for every text cut, date not held, character\n"
     "                 replaced and link the database cannot hold\n"
-    "  --charset SET  read the file in SET whatever its header says: ANSEL,\n"
+    "  --charset=SET  read the file in SET whatever its header says: ANSEL,\n"
     "                 UTF-8, ASCII, IBMPC, CP850, ANSI, ISO-8859-1,\n"
-    "                 MACINTOSH, UTF-16LE, UTF-16BE\n";
+    "                 MACINTOSH, UTF-16LE, UTF-16BE\n"
+    "  -q, --quiet    no progress line on the terminal\n"
+    "  -h, --help     show this help;  --version  show the version\n"
+    "Exit status: 0 the database was written, 1 it was not, 2 a usage\n"
+    "error.\n";
+
+// The options, in the order of kImportOptions.
+enum ImportOption : size_t {
+  kVerbose,
+  kCharset,
+  kQuiet,
+};
+
+constexpr CommandOption kImportOptions[] = {
+    {"verbose", 'v', ""},
+    {"charset", 0, "a character set"},
+    {"quiet", 'q', ""},
+};
 
 struct ImportOptions {
   bool verbose = false;
+  bool quiet = false;
   bool help = false;
+  bool version = false;
   bool charsetGiven = false;
   CharacterSet charset = CharacterSet::kAnsel;
-  std::string gedcomPath;
+  std::string gedcomPath;  // "-": standard input
   std::string directory;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments,
                   ImportOptions& options, std::string& error) {
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--verbose" || argument == "-v") {
-      options.verbose = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--charset") {
-      if (i + 1 == arguments.size() ||
-          !ParseCharacterSetName(arguments[i + 1], options.charset)) {
-        error = "--charset needs one of the sets listed below";
-        return false;
-      }
-      options.charsetGiven = true;
-      ++i;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      error = "unknown option " + argument;
-      return false;
-    } else {
-      paths.push_back(argument);
+  CommandLine line;
+  if (!ParseCommandLine(arguments, kImportOptions, line, error)) return false;
+  options.help = line.help;
+  options.version = line.version;
+  if (options.help || options.version) return true;
+  for (const GivenOption& given : line.given) {
+    switch (given.option) {
+      case kVerbose:
+        options.verbose = true;
+        break;
+      case kCharset:
+        if (!ParseCharacterSetName(given.value, options.charset)) {
+          error = "unknown character set \"" + given.value +
+                  "\" (--charset takes ANSEL, UTF-8, ASCII, IBMPC, CP850, "
+                  "ANSI, ISO-8859-1, MACINTOSH, UTF-16LE or UTF-16BE)";
+          return false;
+        }
+        options.charsetGiven = true;
+        break;
+      case kQuiet:
+        options.quiet = true;
+        break;
     }
   }
-  if (options.help) return true;
-  if (paths.size() != 2) {
+  if (line.operands.size() != 2) {
     error = "give the GEDCOM file and the directory to write";
     return false;
   }
-  options.gedcomPath = paths[0];
-  options.directory = paths[1];
+  options.gedcomPath = line.operands[0];
+  options.directory = line.operands[1];
   return true;
 }
 
@@ -168,7 +195,7 @@ void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
 }
 
 int Import(const ImportOptions& options, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, bool errIsTerminal) {
   std::string error, bytes;
   if (!CheckDirectory(options.directory, error) ||
       !ReadWholeFile(options.gedcomPath, bytes, error)) {
@@ -179,16 +206,23 @@ int Import(const ImportOptions& options, std::ostream& out,
   CharacterSet set = ChooseSet(options, bytes, report);
   std::string text = DecodeToUtf8(bytes, set);
   bytes.clear();
-  GedcomFile file = ReadGedcom(text, CharacterSetName(set), report);
+  ProgressLine progress;
+  StartProgress(progress, errIsTerminal && !options.quiet, kProgram, "lines",
+                0);
+  GedcomFile file = ReadGedcom(text, CharacterSetName(set), report, &progress);
   BuiltDatabase built;
   ImportTotals totals;
   if (!file.isGedcom) {
+    EndProgress(progress);
     PrintReportMessages(report, options.verbose, kFaultsShown, out);
     err << "linden-import: " << options.gedcomPath
         << " is not a GEDCOM file; nothing written\n";
     return kNotWritten;
   }
-  if (!ConvertGedcomFile(file, built, report, totals, error)) {
+  const bool converted =
+      ConvertGedcomFile(file, built, report, totals, error, &progress);
+  EndProgress(progress);
+  if (!converted) {
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }
@@ -207,16 +241,16 @@ int Import(const ImportOptions& options, std::ostream& out,
 }  // namespace
 
 int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, bool errIsTerminal) {
   ImportOptions options;
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
-    err << "linden-import: " << error << '\n' << kUsageText;
+    err << UsageErrorText(kProgram, error, kSynopsis);
     return kUsage;
   }
-  if (options.help) {
-    out << kUsageText;
+  if (options.help || options.version) {
+    out << (options.help ? kUsageText : VersionText(kProgram));
     return kWritten;
   }
-  return Import(options, out, err);
+  return Import(options, out, err, errIsTerminal);
 }

@@ -1,11 +1,16 @@
 // linden-import: a GEDCOM file as a new PAF database.
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "gedcom/import_command.h"
+#include "platform/command_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return RunImport(arguments, std::cout, std::cerr);
+  return RunCommand("linden-import", [&] {
+    return RunImport(arguments, CommandOutput(), CommandMessages(),
+                     ::isatty(STDERR_FILENO) == 1);
+  });
 }

@@ -13,8 +13,10 @@
 #include <sstream>
 
 #include "database/records.h"
+#include "platform/command_options.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/progress_line.h"
 #include "shell/config_file.h"
 #include "shell/run_settings.h"
 #include "sheet/sheet_devices.h"
@@ -233,21 +235,32 @@ std::vector<int32_t> RinsToWrite(const SheetRun& run) {
 
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   int32_t rin = 0;
+  ProgressLine progress;
   try {
     LoadSettings(run);
-    for (int32_t next : RinsToWrite(run)) {
-      rin = next;
+    const std::vector<int32_t> rins = RinsToWrite(run);
+    // Not among worksheets shown on the same terminal.
+    const bool onTerminal = run.sink == &streams.out && streams.outIsTerminal;
+    StartProgress(progress,
+                  streams.errIsTerminal && !onTerminal && !run.options.quiet,
+                  kSheetProgram, "worksheets", std::ssize(rins));
+    for (size_t i = 0; i < rins.size(); ++i) {
+      rin = rins[i];
       WriteRin(run, rin, streams.err);
       if (!Flush(run)) {
+        EndProgress(progress);
         streams.err << "linden-sheet: cannot write the worksheets\n";
         return kSomeNotWritten;
       }
+      StepProgress(progress, static_cast<int64_t>(i) + 1);
     }
   } catch (const SheetStopped& stop) {
+    EndProgress(progress);
     Flush(run);
     ReportStop(stop, rin, streams.err);
     return kSomeNotWritten;
   }
+  EndProgress(progress);
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
@@ -288,11 +301,12 @@ int RunSheet(const std::vector<std::string>& arguments,
   SheetRun run;
   std::string error;
   if (!ParseSheetOptions(arguments, run.options, error)) {
-    streams.err << "linden-sheet: " << error << '\n' << kSheetUsage;
+    streams.err << UsageErrorText(kSheetProgram, error, kSheetSynopsis);
     return kUsage;
   }
-  if (run.options.help) {
-    streams.out << kSheetUsage;
+  if (run.options.help || run.options.version) {
+    streams.out << (run.options.help ? kSheetUsage
+                                     : VersionText(kSheetProgram));
     return kAllWritten;
   }
   return Sheet(run, streams);

@@ -11,12 +11,13 @@ struct SheetStreams {
   std::ostream& out;   // the worksheets, unless --output names a file
   std::ostream& err;   // messages
   bool outIsTerminal = false;  // then the text goes out in UTF-8
+  bool errIsTerminal = false;  // then long runs show a progress line
 };
 
 // Runs the command on its arguments (without the program name). Returns
-// the exit status: 0 when every worksheet asked for was written, 1 when
-// some were not (a RIN out of range, a deleted record) or the run failed,
-// 2 for a usage error.
+// the exit status: 0 when every worksheet asked for was written (and for
+// --help and --version), 1 when some were not (a RIN out of range, a
+// deleted record) or the run failed, 2 for a usage error.
 int RunSheet(const std::vector<std::string>& arguments,
              const SheetStreams& streams);
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/command_options.h"
+
 namespace {
 
 constexpr int32_t kLargestRin = 32767;
@@ -40,17 +42,34 @@ bool ParseRins(std::string_view text, std::vector<int32_t>& rins,
   return true;
 }
 
-bool TakeValue(const std::vector<std::string>& arguments, size_t& i,
-               std::string& value, std::string& error) {
-  if (i + 1 == arguments.size()) {
-    error = arguments[i] + " needs a file name";
-    return false;
-  }
-  value = arguments[++i];
-  return true;
-}
+// The options, in the order of kSheetOptions.
+enum SheetOption : size_t {
+  kAll,
+  kOutput,
+  kPrinter,
+  kNotes,
+  kNoNotes,
+  kUtf8,
+  kQuiet,
+};
+
+constexpr CommandOption kSheetOptions[] = {
+    {"all", 0, ""},
+    {"output", 'o', "a file name"},
+    {"printer", 0, ""},
+    {"notes", 0, ""},
+    {"no-notes", 0, ""},
+    {"utf8", 0, ""},
+    {"quiet", 'q', ""},
+};
 
 }  // namespace
+
+const char* const kSheetProgram = "linden-sheet";
+
+const char* const kSheetSynopsis =
+    "usage: linden-sheet [options] DIR RIN...\n"
+    "       linden-sheet [options] --all DIR\n";
 
 const char* const kSheetUsage =
     "usage: linden-sheet [options] DIR RIN...\n"
@@ -59,7 +78,9 @@ const char* const kSheetUsage =
     "in DIR, as the program writes them to its output file.\n"
     "  RIN             a record number, or a range FIRST-LAST\n"
     "  --all           every individual (deleted records are skipped)\n"
-    "  --output FILE   write to FILE (replaced) instead of standard output\n"
+    "  -o, --output=FILE\n"
+    "                  write to FILE (replaced) instead of standard output;\n"
+    "                  - is standard output\n"
     "  --printer       the bytes sent to the printer, with the settings of\n"
     "                  DIR's LINDEN.CFG (margins, page breaks, compressed\n"
     "                  printing codes, form feeds)\n"
@@ -67,36 +88,44 @@ const char* const kSheetUsage =
     "                  (default: as LINDEN.CFG says, else printed)\n"
     "  --utf8          code page 437 turned into UTF-8 (always so when\n"
     "                  standard output is a terminal)\n"
+    "  -q, --quiet     no progress line on the terminal\n"
+    "  -h, --help      show this help;  --version  show the version\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
     "of range or deleted) or a failure, 2 a usage error.\n";
 
 bool ParseSheetOptions(const std::vector<std::string>& arguments,
                        SheetOptions& options, std::string& error) {
-  std::vector<std::string> plain;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--all") {
-      options.all = true;
-    } else if (argument == "--output" || argument == "-o") {
-      if (!TakeValue(arguments, i, options.outputPath, error)) return false;
-    } else if (argument == "--printer") {
-      options.printer = true;
-    } else if (argument == "--notes") {
-      options.notes = NotesChoice::kOn;
-    } else if (argument == "--no-notes") {
-      options.notes = NotesChoice::kOff;
-    } else if (argument == "--utf8") {
-      options.utf8 = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      error = "unknown option " + argument;
-      return false;
-    } else {
-      plain.push_back(argument);
+  CommandLine line;
+  if (!ParseCommandLine(arguments, kSheetOptions, line, error)) return false;
+  options.help = line.help;
+  options.version = line.version;
+  if (options.help || options.version) return true;
+  for (const GivenOption& given : line.given) {
+    switch (given.option) {
+      case kAll:
+        options.all = true;
+        break;
+      case kOutput:  // "-": standard output, as without the option
+        options.outputPath = given.value == "-" ? "" : given.value;
+        break;
+      case kPrinter:
+        options.printer = true;
+        break;
+      case kNotes:
+        options.notes = NotesChoice::kOn;
+        break;
+      case kNoNotes:
+        options.notes = NotesChoice::kOff;
+        break;
+      case kUtf8:
+        options.utf8 = true;
+        break;
+      case kQuiet:
+        options.quiet = true;
+        break;
     }
   }
-  if (options.help) return true;
+  const std::vector<std::string>& plain = line.operands;
   if (plain.empty()) {
     error = "give the database directory";
     return false;

@@ -13,18 +13,24 @@ struct SheetOptions {
   std::string directory;
   std::vector<int32_t> rins;  // in the order given; ranges spelled out
   bool all = false;           // every individual, deleted ones skipped
-  std::string outputPath;     // empty: standard output
+  std::string outputPath;     // empty (or "-" given): standard output
   bool printer = false;       // the printer's bytes instead of the file's
   NotesChoice notes = NotesChoice::kFromConfig;
   bool utf8 = false;
+  bool quiet = false;         // no progress line
   bool help = false;
+  bool version = false;
 };
 
 // False with a message for a usage error. A RIN is a number or a range
-// FIRST-LAST (at most 32767 numbers in all).
+// FIRST-LAST (at most 32767 numbers in all). --help and --version stand
+// alone.
 bool ParseSheetOptions(const std::vector<std::string>& arguments,
                        SheetOptions& options, std::string& error);
 
+extern const char* const kSheetProgram;
+// The usage lines, and the whole answer to --help.
+extern const char* const kSheetSynopsis;
 extern const char* const kSheetUsage;
 
 #endif  // LINDEN_SHEET_SHEET_OPTIONS_H_

@@ -35,6 +35,26 @@ TEST(SheetOptionsTest, AllTakesNoRinsAndNotesDefaultToTheConfiguration) {
   EXPECT_TRUE(options.outputPath.empty());
 }
 
+TEST(SheetOptionsTest, DashIsStandardOutputWhicheverFormNamesIt) {
+  for (const Arguments& arguments :
+       {Arguments{"--output=-", "db", "1"}, Arguments{"db", "-o", "-", "1"},
+        Arguments{"-q", "db", "--output", "-", "1"}}) {
+    SheetOptions options;
+    options.outputPath = "before";
+    std::string error;
+    ASSERT_TRUE(ParseSheetOptions(arguments, options, error)) << error;
+    EXPECT_EQ(options.outputPath, "");
+    EXPECT_EQ(options.rins, (std::vector<int32_t>{1}));
+  }
+  SheetOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSheetOptions({"--quiet", "--all", "--", "-db"}, options,
+                                error))
+      << error;
+  EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(options.directory, "-db");
+}
+
 TEST(SheetOptionsTest, RinsPastTheLastAreKeptToBeReported) {
   SheetOptions options;
   std::string error;
