@@ -5,9 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
-#include "shell/title_screen.h"
+#include "platform/run_time_error.h"
 #include "ui/console.h"
+#include "ui/wait_key.h"
 
 namespace {
 

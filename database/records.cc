@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

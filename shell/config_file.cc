@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 #include "ui/console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "database/records.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

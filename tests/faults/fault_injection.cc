@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "builder/database_description.h"
 #include "shell/error_handler.h"
 #include "shell/main_flow.h"
 #include "tests/test_support.h"
-#include "tools/database_description.h"
 
 namespace {
 

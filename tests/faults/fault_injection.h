@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "builder/built_database.h"
 #include "platform/file_system.h"
-#include "tools/built_database.h"
 #include "ui/console_headless.h"
 
 struct OpenCall {

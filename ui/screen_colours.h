@@ -1,7 +1,7 @@
 // The colours of the run: normal text light grey on blue, messages and
 // questions yellow on red.
-#ifndef LINDEN_SHELL_SCREEN_COLOURS_H_
-#define LINDEN_SHELL_SCREEN_COLOURS_H_
+#ifndef LINDEN_UI_SCREEN_COLOURS_H_
+#define LINDEN_UI_SCREEN_COLOURS_H_
 
 #include <cstdint>
 
@@ -21,4 +21,4 @@ inline constexpr int kPrinterMessageColumn = 1;
 void SetNormalColours();
 void SetAlertColours();
 
-#endif  // LINDEN_SHELL_SCREEN_COLOURS_H_
+#endif  // LINDEN_UI_SCREEN_COLOURS_H_

@@ -1,8 +1,8 @@
 // The run-wide settings: record counts, output target, printer settings,
 // database directory and output file name. Text fields are fixed-length and
 // blank-padded.
-#ifndef LINDEN_SHELL_RUN_SETTINGS_H_
-#define LINDEN_SHELL_RUN_SETTINGS_H_
+#ifndef LINDEN_PLATFORM_RUN_SETTINGS_H_
+#define LINDEN_PLATFORM_RUN_SETTINGS_H_
 
 #include <array>
 #include <cstdint>
@@ -64,4 +64,4 @@ inline std::string TrimPathField(const PathField& field) {
   return text;
 }
 
-#endif  // LINDEN_SHELL_RUN_SETTINGS_H_
+#endif  // LINDEN_PLATFORM_RUN_SETTINGS_H_

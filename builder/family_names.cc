@@ -1,4 +1,4 @@
-#include "tools/family_names.h"
+#include "builder/family_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/database_description.h"
+#include "builder/database_description.h"
 
 #include <gtest/gtest.h>
 

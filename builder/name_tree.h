@@ -1,7 +1,7 @@
 // The name and place texts of a database laid out as the binary search tree
 // of NAME2.DAT: each distinct text once, balanced, rooted at NameRef 1.
-#ifndef LINDEN_TOOLS_NAME_TREE_H_
-#define LINDEN_TOOLS_NAME_TREE_H_
+#ifndef LINDEN_BUILDER_NAME_TREE_H_
+#define LINDEN_BUILDER_NAME_TREE_H_
 
 #include <map>
 #include <string>
@@ -36,4 +36,4 @@ std::vector<NameEntry> LayOutNameTree(const NameTexts& texts, NameRefs& refs);
 NameRef FindInNameTree(const std::vector<NameEntry>& names,
                        std::string_view text);
 
-#endif  // LINDEN_TOOLS_NAME_TREE_H_
+#endif  // LINDEN_BUILDER_NAME_TREE_H_

@@ -1,4 +1,4 @@
-#include "tools/record_fields.h"
+#include "builder/record_fields.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // Builds PAF databases for tests and tools: a plain description of
 // individuals and marriages, composed into the records of INDIV2.DAT,
 // MARR2.DAT, NAME2.DAT and NOTES2.DAT and written into a host directory.
-#ifndef LINDEN_TOOLS_DATABASE_BUILDER_H_
-#define LINDEN_TOOLS_DATABASE_BUILDER_H_
+#ifndef LINDEN_BUILDER_DATABASE_BUILDER_H_
+#define LINDEN_BUILDER_DATABASE_BUILDER_H_
 
 #include <array>
 #include <cstdint>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "database/records.h"
-#include "tools/builder_date.h"    // ParseBuilderDate
-#include "tools/built_database.h"  // BuiltDatabase, WriteDatabase
-#include "tools/record_fields.h"   // SetIndividualField, SetMarriageField
+#include "builder/builder_date.h"    // ParseBuilderDate
+#include "builder/built_database.h"  // BuiltDatabase, WriteDatabase
+#include "builder/record_fields.h"   // SetIndividualField, SetMarriageField
 
 // The most individuals, marriages, name entries or note records the format
 // addresses with signed 16-bit indices.
@@ -93,4 +93,4 @@ bool BuildDatabase(const DatabasePlan& plan, const std::string& dir,
 // does (a-z folded); 0 when absent.
 NameRef BuiltNameRef(const BuiltDatabase& built, std::string_view text);
 
-#endif  // LINDEN_TOOLS_DATABASE_BUILDER_H_
+#endif  // LINDEN_BUILDER_DATABASE_BUILDER_H_

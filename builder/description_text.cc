@@ -1,4 +1,4 @@
-#include "tools/description_text.h"
+#include "builder/description_text.h"
 
 #include "database/records.h"
 #include "platform/cp437.h"

@@ -1,4 +1,4 @@
-#include "tools/family_generator.h"
+#include "builder/family_generator.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/family_names.h"
+#include "builder/family_names.h"
 
 namespace {
 

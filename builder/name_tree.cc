@@ -1,4 +1,4 @@
-#include "tools/name_tree.h"
+#include "builder/name_tree.h"
 
 #include <algorithm>
 #include <cstdint>

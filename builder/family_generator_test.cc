@@ -1,4 +1,4 @@
-#include "tools/family_generator.h"
+#include "builder/family_generator.h"
 
 #include <gtest/gtest.h>
 

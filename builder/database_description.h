@@ -30,15 +30,15 @@
 // for the byte NN and \\ for a backslash; other characters must exist in
 // code page 437. Keywords are case-insensitive; VALUE and RIN are decimal,
 // or hexadecimal after 0x.
-#ifndef LINDEN_TOOLS_DATABASE_DESCRIPTION_H_
-#define LINDEN_TOOLS_DATABASE_DESCRIPTION_H_
+#ifndef LINDEN_BUILDER_DATABASE_DESCRIPTION_H_
+#define LINDEN_BUILDER_DATABASE_DESCRIPTION_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "tools/database_builder.h"
+#include "builder/database_builder.h"
 
 struct DatabaseDescription {
   DatabasePlan plan;
@@ -61,4 +61,4 @@ bool ParseDescription(std::string_view text, DatabaseDescription& description,
 bool ComposeDescribedDatabase(const DatabaseDescription& description,
                               BuiltDatabase& built, std::string& error);
 
-#endif  // LINDEN_TOOLS_DATABASE_DESCRIPTION_H_
+#endif  // LINDEN_BUILDER_DATABASE_DESCRIPTION_H_

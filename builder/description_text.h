@@ -1,7 +1,7 @@
 // The small text pieces of a database description: words, numbers, and
 // UTF-8 values turned into code page 437 with their escapes.
-#ifndef LINDEN_TOOLS_DESCRIPTION_TEXT_H_
-#define LINDEN_TOOLS_DESCRIPTION_TEXT_H_
+#ifndef LINDEN_BUILDER_DESCRIPTION_TEXT_H_
+#define LINDEN_BUILDER_DESCRIPTION_TEXT_H_
 
 #include <cstdint>
 #include <string>
@@ -25,4 +25,4 @@ bool DecodeText(std::string_view utf8, std::string& text, std::string& error);
 bool DecodeNameText(std::string_view utf8, std::string& text,
                     std::string& error);
 
-#endif  // LINDEN_TOOLS_DESCRIPTION_TEXT_H_
+#endif  // LINDEN_BUILDER_DESCRIPTION_TEXT_H_

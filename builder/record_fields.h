@@ -1,7 +1,7 @@
 // Sets a numeric or character field of a composed record by its name, for
 // descriptions of damaged databases.
-#ifndef LINDEN_TOOLS_RECORD_FIELDS_H_
-#define LINDEN_TOOLS_RECORD_FIELDS_H_
+#ifndef LINDEN_BUILDER_RECORD_FIELDS_H_
+#define LINDEN_BUILDER_RECORD_FIELDS_H_
 
 #include <cstdint>
 #include <string_view>
@@ -16,4 +16,4 @@ bool SetIndividualField(IndividualRecord& individual, std::string_view field,
 bool SetMarriageField(MarriageRecord& marriage, std::string_view field,
                       uint32_t value);
 
-#endif  // LINDEN_TOOLS_RECORD_FIELDS_H_
+#endif  // LINDEN_BUILDER_RECORD_FIELDS_H_

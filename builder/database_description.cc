@@ -1,9 +1,9 @@
-#include "tools/database_description.h"
+#include "builder/database_description.h"
 
 #include <array>
 #include <vector>
 
-#include "tools/description_text.h"
+#include "builder/description_text.h"
 
 namespace {
 

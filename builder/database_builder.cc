@@ -1,10 +1,10 @@
-#include "tools/database_builder.h"
+#include "builder/database_builder.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "tools/name_tree.h"
+#include "builder/name_tree.h"
 
 namespace {
 

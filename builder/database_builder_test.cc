@@ -1,4 +1,4 @@
-#include "tools/database_builder.h"
+#include "builder/database_builder.h"
 
 #include <gtest/gtest.h>
 

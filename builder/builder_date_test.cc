@@ -1,4 +1,4 @@
-#include "tools/builder_date.h"
+#include "builder/builder_date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/built_database.h"
+#include "builder/built_database.h"
 
 #include <filesystem>
 #include <fstream>

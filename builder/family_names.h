@@ -1,7 +1,7 @@
 // Name, place and note texts from which generated families are drawn, all
 // in code page 437 and short enough for a name entry.
-#ifndef LINDEN_TOOLS_FAMILY_NAMES_H_
-#define LINDEN_TOOLS_FAMILY_NAMES_H_
+#ifndef LINDEN_BUILDER_FAMILY_NAMES_H_
+#define LINDEN_BUILDER_FAMILY_NAMES_H_
 
 #include <array>
 #include <span>
@@ -19,4 +19,4 @@ std::span<const FamilyPlace> FamilyPlaces();
 // Sentences of which generated notes are made.
 std::span<const std::string_view> NoteSentences();
 
-#endif  // LINDEN_TOOLS_FAMILY_NAMES_H_
+#endif  // LINDEN_BUILDER_FAMILY_NAMES_H_

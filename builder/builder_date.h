@@ -1,7 +1,7 @@
 // Dates as a database description gives them: the typed form with optional
 // dual year, a status word, or the raw bytes in hexadecimal.
-#ifndef LINDEN_TOOLS_BUILDER_DATE_H_
-#define LINDEN_TOOLS_BUILDER_DATE_H_
+#ifndef LINDEN_BUILDER_BUILDER_DATE_H_
+#define LINDEN_BUILDER_BUILDER_DATE_H_
 
 #include <string>
 #include <string_view>
@@ -17,4 +17,4 @@
 // that is not 1 to 255 years after the first.
 bool ParseBuilderDate(std::string_view text, PafDate& date, std::string& error);
 
-#endif  // LINDEN_TOOLS_BUILDER_DATE_H_
+#endif  // LINDEN_BUILDER_BUILDER_DATE_H_

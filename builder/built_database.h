@@ -1,7 +1,7 @@
 // A database composed record by record, ready to be damaged by a test and
 // written as INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT.
-#ifndef LINDEN_TOOLS_BUILT_DATABASE_H_
-#define LINDEN_TOOLS_BUILT_DATABASE_H_
+#ifndef LINDEN_BUILDER_BUILT_DATABASE_H_
+#define LINDEN_BUILDER_BUILT_DATABASE_H_
 
 #include <array>
 #include <cstdint>
@@ -42,4 +42,4 @@ struct BuiltDatabase {
 bool WriteDatabase(const BuiltDatabase& built, const std::string& dir,
                    std::string& error);
 
-#endif  // LINDEN_TOOLS_BUILT_DATABASE_H_
+#endif  // LINDEN_BUILDER_BUILT_DATABASE_H_

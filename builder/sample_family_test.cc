@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_description.h"
 #include "dates/packed_date.h"
 #include "tests/test_support.h"
-#include "tools/database_description.h"
 
 namespace {
 
