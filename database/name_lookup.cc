@@ -5,9 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
-#include "shell/title_screen.h"
+#include "platform/run_time_error.h"
 #include "ui/console.h"
+#include "ui/wait_key.h"
 
 namespace {
 
@@ -72,12 +72,10 @@ NameRef FindName(std::string_view databaseDir, std::string_view name) {
   const std::string key = UpperCaseLetters(std::string(name));
   NameRef found = 0;
   RunWithRetry([&]() -> int16_t {
-    FileHandle file;
-    int16_t error = OpenDatabaseFile(databaseDir, kNameFileName, file);
+    ScopedFile file;
+    int16_t error = OpenDatabaseFile(databaseDir, kNameFileName, file.handle());
     if (error != 0) return error;
-    error = WalkTree(file, key, found);
-    Files().CloseFile(file);
-    return error;
+    return WalkTree(file.handle(), key, found);
   });
   if (found == 0) ShowNotFound();
   return found;

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 
@@ -146,12 +146,10 @@ void WalkNameEntry(Walker& walker, Record& r) {
 void ReadFileBytes(std::string_view databaseDir, std::string_view fileName,
                    int64_t offset, uint8_t* bytes, int32_t size) {
   RunWithRetry([&]() -> int16_t {
-    FileHandle file;
-    int16_t error = OpenDatabaseFile(databaseDir, fileName, file);
+    ScopedFile file;
+    int16_t error = OpenDatabaseFile(databaseDir, fileName, file.handle());
     if (error != 0) return error;
-    error = ReadZeroFilled(file, offset, bytes, size);
-    Files().CloseFile(file);
-    return error;
+    return ReadZeroFilled(file.handle(), offset, bytes, size);
   });
 }
 
@@ -284,12 +282,12 @@ int32_t ReadRecordCount(std::string_view databaseDir,
                         std::string_view fileName) {
   uint8_t bytes[kHeaderReadSize];
   RunWithRetry([&]() -> int16_t {
-    FileHandle file;
-    int16_t error = OpenDatabaseFile(databaseDir, fileName, file);
+    ScopedFile file;
+    int16_t error = OpenDatabaseFile(databaseDir, fileName, file.handle());
     if (error != 0) return error;
     int32_t got = 0;
-    error = Files().ReadAt(file, 0, bytes, kHeaderReadSize, got);
-    Files().CloseFile(file);
+    error = Files().ReadAt(file.handle(), 0, bytes, kHeaderReadSize, got);
+    file.Close();
     if (error == 0 && got < kHeaderReadSize) error = kErrorInputPastEnd;
     return error;
   });

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "builder/database_builder.h"
 #include "gedcom/character_set.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
@@ -12,7 +13,6 @@
 #include "platform/command_options.h"
 #include "platform/cp437.h"
 #include "platform/progress_line.h"
-#include "tools/database_builder.h"
 
 namespace fs = std::filesystem;
 

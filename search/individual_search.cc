@@ -7,10 +7,11 @@
 #include "database/individual_scan.h"
 #include "database/individual_summary.h"
 #include "platform/file_system.h"
+#include "platform/run_time_error.h"
 #include "search/search_form.h"
-#include "shell/error_handler.h"
-#include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
+#include "ui/wait_key.h"
 
 namespace {
 
@@ -61,16 +62,9 @@ constexpr DateMatch kDateMatches[] = {
 constexpr int kMessageRow = 23;
 constexpr int kQuestionWidth = 46;
 
-struct SearchColours {
-  int normalFore;
-  int normalBack;
-  int alertFore;
-  int alertBack;
-};
-
 enum MatchAnswer : int16_t { AnswerAccept, AnswerContinue, AnswerQuit };
 
-void WriteQuestion(const std::string& question, const SearchColours& colours) {
+void WriteQuestion(const std::string& question, const ScreenColours& colours) {
   MoveCursor(kMessageRow, 1);
   SetColours(colours.alertFore, colours.alertBack);
   WriteText(question);
@@ -81,7 +75,7 @@ void WriteQuestion(const std::string& question, const SearchColours& colours) {
 // and when not, whether to go on.
 MatchAnswer OfferMatch(std::string_view databaseDir, int32_t rin,
                        const IndividualRecord& individual,
-                       const SearchColours& colours) {
+                       const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   DrawSearchForm();
   ShowIndividualSummary(databaseDir, colours.normalFore, colours.normalBack,
@@ -98,7 +92,7 @@ MatchAnswer OfferMatch(std::string_view databaseDir, int32_t rin,
   return AnswerContinue;
 }
 
-void ShowSearching(const SearchColours& colours) {
+void ShowSearching(const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   MoveCursor(kMessageRow, 1);
   WriteText("Searching ...");
@@ -119,7 +113,7 @@ int32_t LastRinInFile(IndividualScan& scan) {
 // closed while the user is asked and opened again after.
 void ScanIndividuals(std::string_view databaseDir,
                      const SearchCriteria& criteria, int32_t& foundRin,
-                     const SearchColours& colours,
+                     const ScreenColours& colours,
                      IndividualRecord& individual) {
   const int32_t count = ReadRecordCount(databaseDir, kIndividualFileName);
   if (count < 1) return;
@@ -159,7 +153,9 @@ bool MatchesCriteria(const SearchCriteria& criteria,
 void SearchIndividual(std::string_view databaseDir, int32_t& foundRin,
                       int normalFore, int normalBack, int alertFore,
                       int alertBack, IndividualRecord& individual) {
-  const SearchColours colours{normalFore, normalBack, alertFore, alertBack};
+  const ScreenColours colours{
+      static_cast<int16_t>(normalFore), static_cast<int16_t>(normalBack),
+      static_cast<int16_t>(alertFore), static_cast<int16_t>(alertBack)};
   SearchCriteria criteria;
   if (EnterSearchCriteria(databaseDir, criteria, normalFore, normalBack,
                           alertFore, alertBack) == CriteriaQuit) {

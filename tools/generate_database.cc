@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_builder.h"
+#include "builder/database_directory.h"
+#include "builder/family_generator.h"
 #include "platform/command_options.h"
 #include "platform/command_output.h"
-#include "tools/database_builder.h"
-#include "tools/database_directory.h"
-#include "tools/family_generator.h"
 
 namespace {
 

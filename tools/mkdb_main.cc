@@ -1,5 +1,5 @@
 // linden-mkdb [--force] DESCRIPTION DIR: writes the database that a text
-// description gives (format in tools/database_description.h and
+// description gives (format in builder/database_description.h and
 // tools/README.md) into the directory DIR. Exit status 0 when written, 1
 // for a bad description, a directory that holds a database already or a
 // write failure, 2 for a wrong command line.
@@ -12,8 +12,8 @@
 
 #include "platform/command_options.h"
 #include "platform/command_output.h"
-#include "tools/database_description.h"
-#include "tools/database_directory.h"
+#include "builder/database_description.h"
+#include "builder/database_directory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #define LINDEN_WORKSHEET_MARRIAGES_H_
 
 #include "database/records.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 #include "worksheet/output_channel.h"
 
 // Writes the family part of `person` (the worksheet's own individual)

@@ -6,7 +6,7 @@
 
 #include "database/records.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 
@@ -63,15 +63,14 @@ void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
   if (notes == 0) return;
   std::string path(databaseDir);
   path += kNotesFileName;
-  FileHandle file;
-  RunWithRetry([&] { return Files().OpenFile(path, FileMode::kRead, file); });
+  ScopedFile file;
+  RunWithRetry([&] { return file.Open(path, FileMode::kRead); });
   std::vector<bool> visited(65536, false);  // by index, 0-65535
   NoteRecord record;
   for (uint16_t index = notes; index != 0 && !visited[index];) {
     visited[index] = true;
-    ReadNoteRecord(file, index, record);
+    ReadNoteRecord(file.handle(), index, record);
     index = NextNote(record);
     WriteNoteText(output, record);
   }
-  Files().CloseFile(file);
 }

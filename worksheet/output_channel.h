@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 
 struct WorksheetOutput {
   const RunSettings* settings = nullptr;  // set by OpenWorksheetOutput

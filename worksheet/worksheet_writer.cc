@@ -5,9 +5,9 @@
 
 #include "dates/packed_date.h"
 #include "platform/cp437.h"
-#include "shell/screen_colours.h"
-#include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
+#include "ui/wait_key.h"
 #include "worksheet/marriages.h"
 #include "worksheet/name_format.h"
 #include "worksheet/notes.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "database/records.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 
 // Writes the worksheet of `rin` to the target of `settings`, or shows the
 // deleted notice for a deleted record. The two records are working space.
