@@ -1,6 +1,8 @@
 #include "platform/platform_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,12 +169,24 @@ TEST_F(PlatformConfigTest, PaperComesFromTheLocaleElseA4) {
       !HostFileExists(temp.File("xx_LETTER.UTF-8/LC_PAPER"))) {
     GTEST_SKIP() << "localedef cannot build a test locale";
   }
-  environment.Set("LOCPATH", temp.path().c_str());
-  environment.Set("LC_PAPER", "xx_LETTER.UTF-8");
-  EXPECT_EQ(PaperOfLocale(), PaperSize::kLetter);
-  EXPECT_EQ(PlatformConfig().printer.paper, PaperSize::kLetter);
-  environment.Set("LC_ALL", "C");  // LC_ALL comes before LC_PAPER
-  EXPECT_EQ(PaperOfLocale(), PaperSize::kA4);
+  // glibc keeps a little memory for every locale looked for under LOCPATH,
+  // so these look-ups run in a child process.
+  auto paperInChild = [&](const char* all) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("LOCPATH", temp.path().c_str(), 1);
+      ::setenv("LC_PAPER", "xx_LETTER.UTF-8", 1);
+      if (all != nullptr) ::setenv("LC_ALL", all, 1);
+      bool letter = PaperOfLocale() == PaperSize::kLetter;
+      bool configLetter = PlatformConfig().printer.paper == PaperSize::kLetter;
+      ::_exit((letter ? 1 : 0) | (configLetter ? 2 : 0));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(paperInChild(nullptr), 3);  // Letter, and so the default
+  EXPECT_EQ(paperInChild("C"), 0);      // LC_ALL comes before LC_PAPER
 }
 
 TEST_F(PlatformConfigTest, LaterLinesWinAndAnEmptyDriveIsUnmapped) {
