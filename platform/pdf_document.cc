@@ -73,7 +73,8 @@ PdfFont LoadFont() {
       FT_Done_Face(face);
     }
   }
-  // The library stays for the font's lifetime, which is the program's.
+  // With the font, the library stays as long as the font: for the program's
+  // lifetime.
   if (!font.fromFile) {
     if (font.library != nullptr) FT_Done_FreeType(font.library);
     font.library = nullptr;
