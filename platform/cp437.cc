@@ -88,9 +88,17 @@ int Cp437FromUnicode(char32_t c) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, kGlyphs[static_cast<uint8_t>(c)]);
+  AppendUtf8Text(out, text);
   return out;
 }
+
+void AppendUtf8Text(std::string& out, std::string_view text) {
+  for (char c : text) AppendUtf8(out, kGlyphs[static_cast<uint8_t>(c)]);
+}
+
+void AppendUtf8LineEnd(std::string& out) { out.push_back('\n'); }
+
+void AppendUtf8FormFeed(std::string& out) { out.push_back('\f'); }
 
 std::string Utf8ToCp437(std::string_view text, char replacement) {
   std::string out;

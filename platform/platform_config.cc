@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +142,51 @@ std::string SetPrinter(std::string_view value, PlatformConfig& config) {
   return {};
 }
 
+// Whether the key is the two words, with any blanks between them.
+bool KeyIs(std::string_view key, std::string_view first,
+           std::string_view second) {
+  size_t space = key.find_first_of(" \t");
+  if (space == std::string_view::npos) return false;
+  return SameWord(key.substr(0, space), first) &&
+         SameWord(Trim(key.substr(space)), second);
+}
+
+std::string SetPrinterFormat(std::string_view value, PlatformConfig& config) {
+  PrinterFormat& format = config.printer.format;
+  if (SameWord(value, "raw")) {
+    format = PrinterFormat::kRaw;
+  } else if (SameWord(value, "text")) {
+    format = PrinterFormat::kText;
+  } else if (SameWord(value, "pdf")) {
+    format = PrinterFormat::kPdf;
+  } else {
+    return "printer format \"" + Shown(value) + "\" is not raw, text or pdf";
+  }
+  return {};
+}
+
+std::string SetFileEncoding(std::string_view value, PlatformConfig& config) {
+  if (SameWord(value, "cp437")) {
+    config.fileEncoding = FileEncoding::kCp437;
+  } else if (SameWord(value, "utf-8") || SameWord(value, "utf8")) {
+    config.fileEncoding = FileEncoding::kUtf8;
+  } else {
+    return "file encoding \"" + Shown(value) + "\" is not cp437 or utf-8";
+  }
+  return {};
+}
+
+std::string SetPaper(std::string_view value, PlatformConfig& config) {
+  if (SameWord(value, "a4")) {
+    config.printer.paper = PaperSize::kA4;
+  } else if (SameWord(value, "letter")) {
+    config.printer.paper = PaperSize::kLetter;
+  } else {
+    return "paper \"" + Shown(value) + "\" is not a4 or letter";
+  }
+  return {};
+}
+
 // Applies one line; returns the problem, or nothing when the line is good.
 std::string ApplyLine(std::string_view line, PlatformConfig& config) {
   if (HasControlBytes(line)) return "control characters in the line";
@@ -148,6 +197,9 @@ std::string ApplyLine(std::string_view line, PlatformConfig& config) {
   std::string_view key = Trim(line.substr(0, equals));
   std::string_view value = Trim(line.substr(equals + 1));
   if (SameWord(key, "printer")) return SetPrinter(value, config);
+  if (KeyIs(key, "printer", "format")) return SetPrinterFormat(value, config);
+  if (KeyIs(key, "file", "encoding")) return SetFileEncoding(value, config);
+  if (SameWord(key, "paper")) return SetPaper(value, config);
   size_t space = key.find_first_of(" \t");
   if (space != std::string_view::npos &&
       SameWord(key.substr(0, space), "drive")) {
@@ -177,6 +229,27 @@ std::string ReadConfigText(int descriptor, std::string& text) {
 }
 
 }  // namespace
+
+PaperSize PaperOfWidth(int widthMillimetres) {
+  // Letter and Legal, the North American sizes, are 216 mm wide.
+  return widthMillimetres == 216 ? PaperSize::kLetter : PaperSize::kA4;
+}
+
+PaperSize PaperOfLocale() {
+#ifdef __GLIBC__
+  // The environment's locale for LC_PAPER alone, apart from the program's
+  // own locale.
+  locale_t paper = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(0));
+  if (paper == static_cast<locale_t>(0)) return PaperSize::kA4;
+  // glibc gives the width in millimetres in place of the text pointer.
+  auto width = static_cast<int>(reinterpret_cast<intptr_t>(
+      ::nl_langinfo_l(_NL_PAPER_WIDTH, paper)));
+  ::freelocale(paper);
+  return PaperOfWidth(width);
+#else
+  return PaperSize::kA4;
+#endif
+}
 
 std::string PlatformConfigPath() {
   const char* named = std::getenv("LINDEN_CONFIG");

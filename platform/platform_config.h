@@ -1,5 +1,6 @@
-// The platform configuration: which host directory each drive letter is and
-// where printed output goes. A small text file of `KEY = VALUE` lines,
+// The platform configuration: which host directory each drive letter is,
+// where printed output goes and in which form, and how the output file is
+// encoded. A small text file of `KEY = VALUE` lines,
 // looked for at $LINDEN_CONFIG, else $XDG_CONFIG_HOME/linden/linden.conf,
 // else ~/.config/linden/linden.conf; without one the defaults hold.
 #ifndef LINDEN_PLATFORM_PLATFORM_CONFIG_H_
@@ -21,18 +22,47 @@ enum class PrinterKind : int16_t {
   kFile,     // a host file the printed bytes are appended to
 };
 
+// What the printer is sent, whatever its kind.
+enum class PrinterFormat : int16_t {
+  kRaw,   // the program's own stream: code page 437, printer codes, CR LF
+  kText,  // UTF-8 with LF line ends and form feeds, no printer codes
+  kPdf,   // one PDF document per print job
+};
+
+// The paper a PDF is laid out on.
+enum class PaperSize : int16_t {
+  kA4,
+  kLetter,
+};
+
+// The paper of the environment's LC_PAPER locale: Letter for the North
+// American sizes, A4 for every other size and when no locale can be loaded
+// (the C locale's paper is A4).
+PaperSize PaperOfLocale();
+// Letter for paper 216 mm wide (Letter, Legal), else A4.
+PaperSize PaperOfWidth(int widthMillimetres);
+
 struct PrinterTarget {
   PrinterKind kind = PrinterKind::kNone;
   std::string target;  // the device or file path, or the command
+  PrinterFormat format = PrinterFormat::kRaw;
+  PaperSize paper = PaperOfLocale();
   // How long a device may refuse bytes before it counts as not on.
   int32_t waitMilliseconds = 3000;
   // How long a print command may take for one worksheet.
   int32_t commandMilliseconds = 60000;
 };
 
+// How the output file target writes its text.
+enum class FileEncoding : int16_t {
+  kCp437,  // the program's own bytes: code page 437, CR LF
+  kUtf8,   // UTF-8 with LF line ends
+};
+
 struct PlatformConfig {
   DriveMap drives = DefaultDriveMap();
   PrinterTarget printer;
+  FileEncoding fileEncoding = FileEncoding::kCp437;
 };
 
 // The file the configuration is read from; empty when no location can be

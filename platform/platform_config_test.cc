@@ -1,6 +1,8 @@
 #include "platform/platform_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,88 @@ TEST_F(PlatformConfigTest, PrinterLinesChooseTheTarget) {
   }
 }
 
+TEST_F(PlatformConfigTest, OutputFormLinesSetFormatEncodingAndPaper) {
+  EXPECT_EQ(config.printer.format, PrinterFormat::kRaw);
+  EXPECT_EQ(config.fileEncoding, FileEncoding::kCp437);
+  const struct {
+    const char* line;
+    PrinterFormat format;
+    FileEncoding encoding;
+    PaperSize paper;
+  } cases[] = {
+      {"printer format = pdf", PrinterFormat::kPdf, FileEncoding::kCp437,
+       PaperSize::kA4},
+      {"Printer  Format = TEXT", PrinterFormat::kText, FileEncoding::kCp437,
+       PaperSize::kA4},
+      {"printer format = raw", PrinterFormat::kRaw, FileEncoding::kCp437,
+       PaperSize::kA4},
+      {"file encoding = utf-8", PrinterFormat::kRaw, FileEncoding::kUtf8,
+       PaperSize::kA4},
+      {"file\tencoding = UTF8", PrinterFormat::kRaw, FileEncoding::kUtf8,
+       PaperSize::kA4},
+      {"file encoding = cp437", PrinterFormat::kRaw, FileEncoding::kCp437,
+       PaperSize::kA4},
+      {"paper = Letter", PrinterFormat::kRaw, FileEncoding::kCp437,
+       PaperSize::kLetter},
+      {"paper = A4", PrinterFormat::kRaw, FileEncoding::kCp437,
+       PaperSize::kA4},
+  };
+  for (const auto& c : cases) {
+    config = PlatformConfig();
+    config.printer.paper = PaperSize::kA4;
+    EXPECT_TRUE(Parse(c.line).empty()) << c.line;
+    EXPECT_EQ(config.printer.format, c.format) << c.line;
+    EXPECT_EQ(config.fileEncoding, c.encoding) << c.line;
+    EXPECT_EQ(config.printer.paper, c.paper) << c.line;
+  }
+  // The format holds for whichever printer the file names, before or after.
+  config = PlatformConfig();
+  EXPECT_TRUE(Parse("printer format = pdf\nprinter = command lp -d Office\n"
+                    "printer = file ~/jobs.pdf\n").empty());
+  EXPECT_EQ(config.printer.kind, PrinterKind::kFile);
+  EXPECT_EQ(config.printer.format, PrinterFormat::kPdf);
+}
+
+TEST_F(PlatformConfigTest, PaperComesFromTheLocaleElseA4) {
+  EXPECT_EQ(PaperOfWidth(210), PaperSize::kA4);
+  EXPECT_EQ(PaperOfWidth(216), PaperSize::kLetter);
+  EXPECT_EQ(PaperOfWidth(0), PaperSize::kA4);
+  environment.Set("LC_ALL", nullptr);
+  environment.Set("LANG", nullptr);
+  environment.Set("LC_PAPER", "C");
+  EXPECT_EQ(PaperOfLocale(), PaperSize::kA4);
+  environment.Set("LC_PAPER", "xx_NOWHERE.UTF-8");  // not installed
+  EXPECT_EQ(PaperOfLocale(), PaperSize::kA4);
+  // A locale of Letter paper, built for the test.
+  WriteHostFile(temp.File("letter.src"),
+                "LC_PAPER\nheight 279\nwidth 216\nEND LC_PAPER\n");
+  std::string build = "localedef -c -i " + temp.File("letter.src") +
+                      " -f UTF-8 " + temp.File("xx_LETTER.UTF-8") +
+                      " >/dev/null 2>&1";
+  if (std::system(build.c_str()) == -1 ||
+      !HostFileExists(temp.File("xx_LETTER.UTF-8/LC_PAPER"))) {
+    GTEST_SKIP() << "localedef cannot build a test locale";
+  }
+  // glibc keeps a little memory for every locale looked for under LOCPATH,
+  // so these look-ups run in a child process.
+  auto paperInChild = [&](const char* all) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("LOCPATH", temp.path().c_str(), 1);
+      ::setenv("LC_PAPER", "xx_LETTER.UTF-8", 1);
+      if (all != nullptr) ::setenv("LC_ALL", all, 1);
+      bool letter = PaperOfLocale() == PaperSize::kLetter;
+      bool configLetter = PlatformConfig().printer.paper == PaperSize::kLetter;
+      ::_exit((letter ? 1 : 0) | (configLetter ? 2 : 0));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(paperInChild(nullptr), 3);  // Letter, and so the default
+  EXPECT_EQ(paperInChild("C"), 0);      // LC_ALL comes before LC_PAPER
+}
+
 TEST_F(PlatformConfigTest, LaterLinesWinAndAnEmptyDriveIsUnmapped) {
   EXPECT_TRUE(Parse("drive A = /one\ndrive a = /two\ndrive C =\n"
                     "printer = file /x\nprinter = none\n").empty());
@@ -140,6 +224,18 @@ TEST_F(PlatformConfigTest, BadLinesAreReportedAndIgnored) {
       {"drive A = /x\x1b[2J", "linden.conf:2: control characters in the line"},
       {"unknown\x1b[31m = 1",
        "linden.conf:2: control characters in the line"},
+      {"printer format = postscript",
+       "linden.conf:2: printer format \"postscript\" is not raw, text or "
+       "pdf"},
+      {"printer format =",
+       "linden.conf:2: printer format \"\" is not raw, text or pdf"},
+      {"printerformat = pdf",
+       "linden.conf:2: unknown setting \"printerformat\""},
+      {"file encoding = latin1",
+       "linden.conf:2: file encoding \"latin1\" is not cp437 or utf-8"},
+      {"paper = a5", "linden.conf:2: paper \"a5\" is not a4 or letter"},
+      {"paper = a4 letter",
+       "linden.conf:2: paper \"a4 letter\" is not a4 or letter"},
   };
   for (const auto& c : cases) {
     config = PlatformConfig();

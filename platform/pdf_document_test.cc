@@ -1,0 +1,317 @@
+#include "platform/pdf_document.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// What the printer is told, one piece at a time.
+enum class Step { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
+
+struct Piece {
+  Step step;
+  std::string text;
+};
+
+Piece Text(std::string text) { return {Step::kText, std::move(text)}; }
+const Piece kLineEnd{Step::kLineEnd, ""};
+const Piece kFormFeed{Step::kFormFeed, ""};
+const Piece kCompressedOn{Step::kCompressedOn, ""};
+const Piece kCompressedOff{Step::kCompressedOff, ""};
+
+std::string MakePdf(const std::vector<Piece>& job, const PdfLayout& layout,
+                    PdfDocument& document) {
+  BeginPdfDocument(document, layout);
+  for (const Piece& piece : job) {
+    switch (piece.step) {
+      case Step::kText:
+        PdfText(document, piece.text);
+        break;
+      case Step::kLineEnd:
+        PdfLineEnd(document);
+        break;
+      case Step::kFormFeed:
+        PdfFormFeed(document);
+        break;
+      case Step::kCompressedOn:
+      case Step::kCompressedOff:
+        PdfCompressed(document, piece.step == Step::kCompressedOn);
+        break;
+    }
+  }
+  return EndPdfDocument(document);
+}
+
+std::string Utf8Form(const std::vector<Piece>& job) {
+  std::string text;
+  for (const Piece& piece : job) {
+    if (piece.step == Step::kText) AppendUtf8Text(text, piece.text);
+    if (piece.step == Step::kLineEnd) AppendUtf8LineEnd(text);
+    if (piece.step == Step::kFormFeed) AppendUtf8FormFeed(text);
+  }
+  return text;
+}
+
+bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) ==
+         0;
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// A page's lines without trailing blanks, without the blank lines above and
+// below its text and without the indentation all its lines share: the
+// PDF's text placed on the page, as pdftotext gives it, against the text.
+std::vector<std::string> PageLines(const std::string& page) {
+  std::vector<std::string> lines = Split(page, '\n');
+  for (std::string& line : lines) {
+    line.erase(line.find_last_not_of(' ') + 1);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  size_t indent = std::string::npos;
+  for (const std::string& line : lines) {
+    if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
+  }
+  for (std::string& line : lines) {
+    if (!line.empty()) line.erase(0, indent);
+  }
+  return lines;
+}
+
+// The pages of a text with form feeds; a last page without text is none.
+std::vector<std::vector<std::string>> Pages(const std::string& text) {
+  std::vector<std::vector<std::string>> pages;
+  for (const std::string& page : Split(text, '\f')) {
+    pages.push_back(PageLines(page));
+  }
+  if (!pages.empty() && pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+// Blanks within a line as one blank, none at its ends.
+std::string Squeezed(std::string_view line) {
+  std::string squeezed;
+  for (char c : line) {
+    if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
+    squeezed.push_back(c);
+  }
+  if (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+  return squeezed;
+}
+
+class PdfDocumentTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) {
+      GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are needed";
+    }
+  }
+
+  // The PDF's text, as pdftotext lays it out with the given options.
+  std::string TextOf(const std::string& pdf, const std::string& options) {
+    WriteHostFile(file, pdf);
+    return OutputOf("pdftotext " + options + " '" + file + "' -");
+  }
+
+  std::string Info(const std::string& pdf, const std::string& tool) {
+    WriteHostFile(file, pdf);
+    return OutputOf(tool + " '" + file + "'");
+  }
+
+  TempDirectory temp;
+  std::string file = temp.File("job.pdf");
+};
+
+// Two printed worksheets as the printer is told them: top margins, names
+// with accented letters, a box, a control byte from the database, a page
+// that stays empty, and each worksheet's form-feed line.
+const std::vector<Piece> kTwoWorksheets = {
+    kLineEnd, kLineEnd, Text("RESEARCH WORKSHEET"), kLineEnd,
+    Text("\xc9\xcd\xcd\xcd\xcd\xbb"), kLineEnd,
+    Text("\xba"), Text(" M\x9aLLER, Anna \x01"), Text(" \xba"), kLineEnd,
+    Text("\xc8\xcd\xcd\xcd\xcd\xbc"), kLineEnd, kLineEnd,
+    Text("Born:    12 Mar 1850  Z\x81rich"), kLineEnd,
+    Text("    Child: M\x9aLLER, Hans"), kLineEnd,
+    kCompressedOn, kCompressedOff, kFormFeed, kLineEnd,
+    kLineEnd, kLineEnd, kFormFeed, kLineEnd,
+    kLineEnd, kLineEnd, Text("RESEARCH WORKSHEET"), kLineEnd,
+    Text("Father:  WEBER, Johann Friedrich   \xb3 RIN 1"), kLineEnd,
+    kCompressedOff, kFormFeed, kLineEnd,
+};
+
+TEST_F(PdfDocumentTest, PagesHoldTheTextFormLineByLineAndOnePagePerFormFeed) {
+  PdfDocument document;
+  std::string pdf = MakePdf(kTwoWorksheets, PdfLayout(), document);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(document.pageCount, 3);
+  EXPECT_NE(Info(pdf, "pdfinfo").find("Pages:           3\n"),
+            std::string::npos);
+  // The width of a character in normal printing: each column of the page is
+  // a column of the text.
+  std::vector<std::vector<std::string>> printed =
+      Pages(TextOf(pdf, "-fixed 7.2"));
+  std::vector<std::vector<std::string>> expected =
+      Pages(Utf8Form(kTwoWorksheets));
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_EQ(expected[0][2], "\u2551 M\u00dcLLER, Anna \u263a \u2551");
+  EXPECT_TRUE(expected[1].empty());
+  EXPECT_EQ(printed, expected);
+  if (HaveTool("pdffonts") && PdfFontFound()) {
+    std::vector<std::string> fonts =
+        Split(Info(pdf, "pdffonts"), '\n');  // two heading lines, one a font
+    ASSERT_GE(fonts.size(), 3u);
+    for (size_t i = 2; i < fonts.size(); ++i) {
+      if (fonts[i].empty()) continue;
+      EXPECT_NE(fonts[i].find("DejaVuSansMono"), std::string::npos);
+      EXPECT_NE(fonts[i].find(" yes yes yes "), std::string::npos) << fonts[i];
+    }
+  }
+}
+
+TEST_F(PdfDocumentTest, CompressedLinesHoldWhatNormalPrintingContinues) {
+  std::string line;
+  for (int word = 0; line.size() < 130; ++word) {
+    line += "W" + std::to_string(word) + "-Z\x81rich ";
+  }
+  line.resize(130);
+  std::vector<Piece> job = {Text(line), kLineEnd,       kCompressedOn,
+                            Text(line), kCompressedOff, kLineEnd};
+  PdfDocument document;
+  std::vector<std::vector<std::string>> printed =
+      Pages(TextOf(MakePdf(job, PdfLayout(), document), "-layout"));
+  ASSERT_EQ(printed.size(), 1u);
+  for (std::string& text : printed[0]) text = Squeezed(text);
+  std::string utf8 = Cp437ToUtf8(line);
+  // Normal printing fits 80 characters on the line, as the printer
+  // continues a longer line; compressed printing holds all 130.
+  std::vector<std::string> expected = {
+      Squeezed(Cp437ToUtf8(line.substr(0, 80))),
+      Squeezed(Cp437ToUtf8(line.substr(80))), Squeezed(Cp437ToUtf8(line))};
+  EXPECT_EQ(printed[0], expected);
+}
+
+TEST_F(PdfDocumentTest, LinesPastThePageLengthGoOnTheNextPage) {
+  std::vector<Piece> job;
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 25; ++line) {
+    lines.push_back("line " + std::to_string(line));
+    job.push_back(Text(lines.back()));
+    job.push_back(kLineEnd);
+  }
+  job.push_back(kFormFeed);
+  job.push_back(kLineEnd);
+  PdfLayout layout;
+  layout.pageLines = 10;
+  PdfDocument document;
+  std::string pdf = MakePdf(job, layout, document);
+  EXPECT_EQ(document.pageCount, 3);
+  std::vector<std::vector<std::string>> printed =
+      Pages(TextOf(pdf, "-fixed 7.2"));
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[0], std::vector<std::string>(lines.begin(),
+                                                 lines.begin() + 10));
+  EXPECT_EQ(printed[2], std::vector<std::string>(lines.begin() + 20,
+                                                 lines.end()));
+}
+
+TEST(PdfPagesTest, TheFontHasEveryGlyphOfTheCodePage) {
+  if (!HostFileExists(PdfFontFile())) {
+    GTEST_SKIP() << PdfFontFile() << " (fonts-dejavu-core) is not there";
+  }
+  EXPECT_TRUE(PdfFontFound());
+}
+
+TEST(PdfPagesTest, PagesFollowFormFeedsAndThePaper) {
+  EXPECT_EQ(PaperLines(PaperSize::kA4), 70);
+  EXPECT_EQ(PaperLines(PaperSize::kLetter), 66);
+  const struct {
+    const char* name;
+    PaperSize paper;
+    int32_t pageLines;
+    int textLines;
+    std::vector<Piece> tail;
+    int32_t pages;
+  } cases[] = {
+      {"nothing printed: one empty page", PaperSize::kA4, 66, 0, {}, 1},
+      {"two form feeds: two pages", PaperSize::kA4, 66, 0,
+       {kFormFeed, kLineEnd, kFormFeed, kLineEnd, kLineEnd}, 2},
+      {"text after the last form feed: a page", PaperSize::kA4, 66, 1,
+       {kFormFeed, kLineEnd, Text("x")}, 2},
+      {"70 lines fit A4", PaperSize::kA4, 99, 70, {kFormFeed}, 1},
+      {"71 lines do not", PaperSize::kA4, 99, 71, {kFormFeed}, 2},
+      {"67 lines do not fit Letter", PaperSize::kLetter, 0, 67, {}, 2},
+      {"a page length of 66 on A4", PaperSize::kA4, 66, 67, {kFormFeed}, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<Piece> job;
+    for (int line = 0; line < c.textLines; ++line) {
+      job.push_back(Text("text"));
+      job.push_back(kLineEnd);
+    }
+    job.insert(job.end(), c.tail.begin(), c.tail.end());
+    PdfLayout layout;
+    layout.paper = c.paper;
+    layout.pageLines = c.pageLines;
+    PdfDocument document;
+    EXPECT_FALSE(MakePdf(job, layout, document).empty()) << c.name;
+    EXPECT_EQ(document.pageCount, c.pages) << c.name;
+  }
+}
+
+TEST(PdfJobFileTest, EachJobGetsTheNextNumberBesidePath) {
+  TempDirectory temp;
+  const std::string path = temp.File("printed.prn");
+  std::string job;
+  int descriptor = CreatePdfJobFile(path, job);
+  ASSERT_GE(descriptor, 0);
+  ::close(descriptor);
+  EXPECT_EQ(job, temp.File("printed-0001.pdf"));
+  // Numbers go on from the highest job there; other files do not count.
+  for (const char* other : {"printed-0007.pdf", "printed-12x.pdf",
+                            "other-0050.pdf", "printed-0020.txt"}) {
+    WriteHostFile(temp.File(other), "");
+  }
+  descriptor = CreatePdfJobFile(path, job);
+  ASSERT_GE(descriptor, 0);
+  ::close(descriptor);
+  EXPECT_EQ(job, temp.File("printed-0008.pdf"));
+  EXPECT_EQ(PdfJobPath(temp.File("jobs"), 12345),
+            temp.File("jobs-12345.pdf"));
+  EXPECT_EQ(PdfJobPath("/srv/print.out/list.d.prn", 2),
+            "/srv/print.out/list.d-0002.pdf");
+  EXPECT_LT(CreatePdfJobFile(temp.File("missing/printed.prn"), job), 0);
+}
+
+}  // namespace
