@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_fields.h"
+#include "gedcom/note_wording.h"
 
 namespace {
 
 constexpr int32_t kNone = -1;
-constexpr std::string_view kMarriageLabel = "Marriage: ";
 
 struct Linking {
   std::vector<ImportedPerson>& persons;
@@ -232,24 +233,30 @@ std::string WithSpouse(const Linking& link, int32_t other) {
   return " (with " + link.persons[other].displayName + ")";
 }
 
-// The family's notes and kept texts go to the notes of both spouses.
+// The family's lines go to the notes of both spouses, each naming the
+// other; a family without either has no one to hold them.
 void ShareFamilyNotes(Linking& link, size_t f) {
   const ImportedFamily& family = link.families[f];
   const int32_t spouses[2] = {link.husband[f], link.wife[f]};
+  if (family.notes.empty()) return;
+  if (spouses[0] == kNone && spouses[1] == kNone) {
+    AddNotImported(link.report, "FAM without HUSB or WIFE (its notes)",
+                   family.line);
+    return;
+  }
   for (int i = 0; i < 2; ++i) {
     if (spouses[i] == kNone) continue;
-    ImportedPerson& person = link.persons[spouses[i]];
     std::string with = WithSpouse(link, spouses[1 - i]);
-    for (const std::string& note : family.notes) {
-      std::string_view text = note;
-      if (text.starts_with(kMarriageLabel)) {
-        text.remove_prefix(kMarriageLabel.size());  // a note under MARR
+    std::string lines;
+    lines.reserve(family.notes.size());
+    for (char c : family.notes) {
+      if (c == kWithSpouse) {
+        lines += with;
+      } else {
+        lines += c;
       }
-      person.notes.push_back("Marriage" + with + ": " + std::string(text));
     }
-    for (const std::string& text : family.keptTexts) {
-      person.keptTexts.push_back(text + with);
-    }
+    AddNoteLine(link.persons[spouses[i]].notes, lines);
   }
 }
 
@@ -268,26 +275,39 @@ void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins,
 
 }  // namespace
 
-ImportedFamily ConvertFamily(const GedcomNode& record,
-                             const NoteRecords& noteRecords,
-                             ImportReport& report) {
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report) {
   ImportedFamily family;
+  Take(&record);
   family.xref = record.xref;
   family.line = record.line;
   family.plan.line = record.line;
   family.plan.marriage.rawDate = PafDate{};
+  const std::string with(1, kWithSpouse);
+  FactLines lines{family.notes, with, report};
+  const GedcomNode* marriage = FindChild(record, "MARR");
   for (const GedcomNode& child : record.children) {
-    if (!child.pointer) continue;
-    GedcomPointer pointer{child.value, child.line, ""};
-    if (child.tag == "HUSB") family.husbands.push_back(pointer);
-    if (child.tag == "WIFE") family.wives.push_back(pointer);
-    if (child.tag == "CHIL") family.children.push_back(pointer);
+    const std::string& tag = child.tag;
+    if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") {
+      Take(&child);
+      if (!child.pointer || IsVoidPointer(child)) continue;
+      GedcomPointer pointer{child.value, child.line, ""};
+      if (tag == "HUSB") family.husbands.push_back(pointer);
+      if (tag == "WIFE") family.wives.push_back(pointer);
+      if (tag == "CHIL") family.children.push_back(pointer);
+    } else if (&child == marriage) {
+      ConvertEvent(child, TagLabel(tag), report, family.plan.marriage,
+                   family.notes, with);
+      AddEventLines(child, TagLabel(tag), true, lines);
+    } else if (tag == "NOTE" || tag == "SNOTE") {
+      AddNoteOf(child, kFamilyLabel, lines);
+    } else if (tag == "SOUR") {
+      AddCitation(child, kFamilyLabel, lines);
+    } else if (tag == "OBJE") {
+      AddMedia(child, kFamilyLabel, lines);
+    } else if (IsEventTag(tag)) {
+      AddEventLines(child, EventLabel(child), false, lines);
+    }
   }
-  if (const GedcomNode* marriage = FindChild(record, "MARR")) {
-    ConvertEvent(*marriage, "Marriage", report, family.plan.marriage,
-                 family.keptTexts);
-  }
-  CollectNotes(record, noteRecords, report, family.notes);
   return family;
 }
 

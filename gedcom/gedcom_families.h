@@ -20,13 +20,12 @@ struct ImportedFamily {
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
   std::vector<GedcomPointer> wives;
   std::vector<GedcomPointer> children;  // CHIL lines, in order
-  std::vector<std::string> notes;
-  std::vector<std::string> keptTexts;
+  // The notes lines of the family, kWithSpouse where each spouse's copy
+  // names the other (gedcom_facts.h).
+  std::string notes;
 };
 
-ImportedFamily ConvertFamily(const GedcomNode& record,
-                             const NoteRecords& noteRecords,
-                             ImportReport& report);
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report);
 
 // Identifier -> index into the kept individuals or families.
 using XrefIndex = std::unordered_map<std::string, int32_t>;
@@ -43,7 +42,7 @@ struct FamilyChains {
 // Resolves every family pointer, settles the questions the database cannot
 // hold as given (reporting them), and fills the families' husband, wife
 // and children RINs, the individuals' sex where only their family role
-// tells it, and the family notes of each spouse. `rins` and `refs` are the
+// tells it, and the family's notes lines of each spouse. `rins` and `refs` are the
 // numbers given to the individuals and families.
 void LinkFamilies(std::vector<ImportedPerson>& persons,
                   std::vector<ImportedFamily>& families,

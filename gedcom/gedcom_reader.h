@@ -20,6 +20,9 @@ struct GedcomNode {
   // set), the identifier it names, without the @ signs.
   std::string value;
   bool pointer = false;
+  // Set once what the line holds has gone into a field or the notes; the
+  // lines never used are reported as not imported.
+  mutable bool used = false;
   std::vector<GedcomNode> children;
 };
 

@@ -160,8 +160,12 @@ CharacterSet ChooseSet(const ImportOptions& options, std::string_view bytes,
 
 void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
                  CharacterSet set, std::ostream& out) {
-  out << "Wrote " << options.directory << ": " << totals.individuals
-      << " individuals, " << totals.families << " marriages, "
+  out << "Wrote " << options.directory << ": "
+      << totals.individuals - totals.deleted << " individuals, ";
+  if (totals.deleted > 0) {
+    out << totals.deleted << " deleted records in RIN gaps, ";
+  }
+  out << totals.families << " marriages, "
       << totals.names << " names and places, " << totals.noteRecords
       << " note records (read as " << CharacterSetName(set)
       << (totals.rinsFromFile ? "; RINs from the file" : "") << ").\n";
@@ -176,6 +180,8 @@ int Import(const ImportOptions& options, std::ostream& out,
     return kNotWritten;
   }
   ImportReport report;
+  report.keepAll = options.verbose;
+  report.faultLimit = kFaultsShown;
   CharacterSet set = ChooseSet(options, bytes, report);
   std::string text = DecodeToUtf8(bytes, set);
   bytes.clear();
@@ -199,6 +205,7 @@ int Import(const ImportOptions& options, std::ostream& out,
     return kNotWritten;
   }
   PrintReportMessages(report, options.verbose, kFaultsShown, out);
+  PrintReportNotices(report, out);
   PrintTotals(options, totals, set, out);
   PrintReportSummary(report, out);
   return kWritten;

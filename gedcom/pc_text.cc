@@ -93,7 +93,7 @@ uint8_t ComposedByte(char32_t base, char32_t mark) {
 }
 
 // A character without marks; returns whether it was held exactly.
-bool AppendCharacter(std::string& out, char32_t c) {
+bool AppendCharacter(std::string& out, char32_t c, int32_t& unknown) {
   if (c == 0x00A0) {
     out += ' ';
     return true;
@@ -108,6 +108,7 @@ bool AppendCharacter(std::string& out, char32_t c) {
     out += text;
   } else {
     out += '?';
+    ++unknown;
   }
   return false;
 }
@@ -116,9 +117,9 @@ bool AppendCharacter(std::string& out, char32_t c) {
 // letter counts as its base and marks): the first mark the code page holds
 // on that letter is kept. Returns whether it was held exactly.
 bool AppendCluster(std::string& out, char32_t base,
-                   const std::vector<char32_t>& marks) {
+                   const std::vector<char32_t>& marks, int32_t& unknown) {
   if (marks.empty() && ExactByte(base) != 0) {
-    return AppendCharacter(out, base);
+    return AppendCharacter(out, base, unknown);
   }
   std::vector<char32_t> all;
   if (const LetterParts* parts = FindLetterParts(base)) {
@@ -127,7 +128,7 @@ bool AppendCluster(std::string& out, char32_t base,
     if (parts->mark2 != 0) all.push_back(parts->mark2);
   }
   all.insert(all.end(), marks.begin(), marks.end());
-  if (all.empty()) return AppendCharacter(out, base);
+  if (all.empty()) return AppendCharacter(out, base, unknown);
   for (char32_t mark : all) {
     if (uint8_t byte = ComposedByte(base, mark)) {
       out += static_cast<char>(byte);
@@ -141,7 +142,7 @@ bool AppendCluster(std::string& out, char32_t base,
       return false;
     }
   }
-  AppendCharacter(out, base);
+  AppendCharacter(out, base, unknown);
   return false;
 }
 
@@ -211,7 +212,9 @@ PcText ToPcText(std::string_view utf8) {
       result.replaced += 1 + static_cast<int32_t>(marks.size());
       continue;  // a mark with nothing to stand on
     }
-    if (!AppendCluster(result.bytes, base, marks)) ++result.replaced;
+    if (!AppendCluster(result.bytes, base, marks, result.unknown)) {
+      ++result.replaced;
+    }
   }
   return result;
 }

@@ -11,6 +11,7 @@
 struct PcText {
   std::string bytes;     // code page 437, never a byte below 32 or 127
   int32_t replaced = 0;  // characters that had no exact byte
+  int32_t unknown = 0;   // of those, the ones that became "?"
 };
 
 // The text in code page 437. Malformed UTF-8 counts as replaced characters.
