@@ -169,13 +169,16 @@ int32_t FillGaps(const std::vector<int32_t>& rins, DatabasePlan& plan,
     deleted.sex = 'D';
     plan.individuals.push_back(deleted);
   }
-  if (gaps > 0) {
-    AddNotice(report,
-              std::to_string(gaps) + (gaps == 1 ? " RIN" : " RINs") +
-                  " between " + std::to_string(first) + " and " +
-                  std::to_string(last) + (gaps == 1 ? " has" : " have") +
-                  " no record and " + (gaps == 1 ? "is" : "are") +
-                  " stored as deleted records.");
+  if (gaps == 1) {
+    AddNotice(report, "RIN " + std::to_string(first) +
+                          " has no record and is stored as a deleted "
+                          "record.");
+  } else if (gaps > 1) {
+    AddNotice(report, std::to_string(gaps) + " RINs between " +
+                          std::to_string(first) + " and " +
+                          std::to_string(last) +
+                          " have no record and are stored as deleted "
+                          "records.");
   }
   return gaps;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -311,6 +312,76 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
       << report_.substr(report_.size() - 400);
   EXPECT_EQ(Text(Person(1).surname), "S1");
   EXPECT_EQ(Person(32767).surname, 0);  // "A" and S1-S32765 fill the tree
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GedcomImportTest, RinGapsAreSaidAlways) {
+  WriteHostFile(temp_.File("gaps.ged"),
+                "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 RIN 2\n"
+                "0 @B@ INDI\n1 NAME Bob /B/\n1 RIN 6\n0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("gaps.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("4 RINs between 1 and 5 have no record and are "
+                       "stored as deleted records.\n"))
+      << report_;
+  EXPECT_TRUE(Reported(": 2 individuals, 4 deleted records in RIN gaps, "))
+      << report_;
+  EXPECT_EQ(Person(5).sex, 'D');
+}
+
+struct RinOrderCase {
+  const char* name;
+  const char* rins[2];  // the RIN lines of two individuals, nullptr: none
+  const char* reason;
+};
+
+class GedcomRinOrderTest : public GedcomImportTest,
+                           public ::testing::WithParamInterface<RinOrderCase> {
+};
+
+TEST_P(GedcomRinOrderTest, TheReportSaysWhyTheFileOrderWasUsed) {
+  std::string gedcom = "0 HEAD\n";
+  for (int i = 0; i < 2; ++i) {
+    gedcom += "0 @P" + std::to_string(i) + "@ INDI\n1 NAME P /Q/\n";
+    if (GetParam().rins[i] != nullptr) {
+      gedcom += std::string("1 RIN ") + GetParam().rins[i] + "\n";
+    }
+  }
+  WriteHostFile(temp_.File("order.ged"), gedcom + "0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("order.ged")), 0) << report_;
+  EXPECT_TRUE(Reported(std::string("Individuals numbered in file order, not "
+                                   "by their RIN lines: ") +
+                       GetParam().reason + ".\n"))
+      << report_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GedcomRinOrderTest,
+    ::testing::Values(
+        RinOrderCase{"Missing", {"4", nullptr}, "1 individual has no RIN line"},
+        RinOrderCase{"OutOfRange",
+                     {"40000", "2"},
+                     "1 RIN line is not a number from 1 to 32767 (line 4: "
+                     "\"40000\")"},
+        RinOrderCase{"Shared", {"7", "7"}, "RIN 7 is given twice (lines 4 "
+                                           "and 7)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GedcomImportTest, NotImportedListNeedsNoVerboseAndVerboseGivesLines) {
+  WriteHostFile(temp_.File("chan.ged"),
+                "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 CHAN\n2 DATE 1 JAN "
+                "2000\n1 _UID 12\n0 @S@ SUBM\n1 NAME Me\n0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("  INDI.CHAN: 1\n  INDI._UID: 1\n  SUBM record: 1\n"))
+      << report_;
+  EXPECT_FALSE(Reported("line 4:")) << report_;
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged"), {"--verbose"}), 1);  // exists
+  std::filesystem::remove_all(Database());
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged"), {"--verbose"}), 0);
+  EXPECT_TRUE(Reported("line 4: INDI.CHAN not imported\n")) << report_;
+  EXPECT_TRUE(Reported("line 7: SUBM record not imported\n")) << report_;
 }
 
 }  // namespace
