@@ -259,7 +259,10 @@ GedcomDate ConvertTokens(const Tokens& tokens, std::string& reason) {
   } else if (first == "FROM") {
     size_t toAt = FindToken(tokens, 1, "TO");
     if (ParseSimple(tokens, 1, toAt, date, reason)) {
-      if (toAt == n) return Packed(date, kQualifierExact, DateHold::kHeld);
+      if (toAt == n) {
+        return Packed(date, kQualifierExact, DateHold::kPartly,
+                      "a period without its end, held as its first date");
+      }
       return Packed(date, kQualifierExact, DateHold::kPartly,
                     "a period, held as its first date");
     }

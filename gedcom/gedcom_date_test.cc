@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"@#DGREGORIAN@ 5 JAN 1900", "76C09600", kHeld},
         DateCase{"BET 1850 AND 1860", "73A00300", kPartly},
         DateCase{"FROM 1850 TO 1860", "73A00200", kPartly},
-        DateCase{"FROM 1850", "73A00200", kHeld},
+        DateCase{"FROM 1850", "73A00200", kPartly},
         DateCase{"TO 1860", "74400000", kPartly},
         DateCase{"INT 1850 (the spring flood)", "73A00200", kPartly},
         DateCase{"@#DJULIAN@ 1 JAN 1700", "6A408600", kPartly},

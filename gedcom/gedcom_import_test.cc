@@ -385,3 +385,65 @@ TEST_F(GedcomImportTest, NotImportedListNeedsNoVerboseAndVerboseGivesLines) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string NotesFile(const std::string& database) {
+  return ReadHostFile(database + "/NOTES2.DAT");
+}
+
+struct ChainCase {
+  size_t length;     // characters of the one note
+  size_t records;    // note records of its chain
+};
+
+class GedcomNoteChainTest : public GedcomImportTest,
+                            public ::testing::WithParamInterface<ChainCase> {
+};
+
+// The worksheet reads a full last record on into whatever follows; the
+// chain ends its last line itself, with a record whose filler writes
+// nothing and whose last byte ends the line when the text fills its last.
+TEST_P(GedcomNoteChainTest, EveryChainEndsItsLastLine) {
+  std::string note(GetParam().length, 'x');
+  ASSERT_EQ(ImportText("0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 NOTE " +
+                       note.substr(0, 200) + "\n2 CONC " + note.substr(200) +
+                       "\n0 @B@ INDI\n1 NAME Bob /B/\n0 TRLR\n"),
+            0);
+  std::string notes = NotesFile(Database());
+  EXPECT_EQ(notes.size(), (1 + GetParam().records) * 256);
+  std::string sheets = Sheets({"--all", "--notes"});
+  size_t end = sheets.find("NOTES:\n" + note + "\n");
+  ASSERT_NE(end, std::string::npos) << sheets;
+  EXPECT_EQ(sheets.find_first_not_of(' ', end + 8 + note.size()),
+            sheets.find("Worksheet for Bob B"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GedcomNoteChainTest,
+                         ::testing::Values(ChainCase{253, 1},
+                                           ChainCase{254, 2},
+                                           ChainCase{255, 2},
+                                           ChainCase{508, 3}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.length);
+                         });
+
+TEST_F(GedcomImportTest, ANoteLongerThanTheNotesFileKeepsWhatFits) {
+  const size_t capacity = 32767 * 254;
+  std::string gedcom = "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 NOTE start\n";
+  std::string line(200, 'y');
+  for (size_t written = 5; written < capacity + 1000; written += 200) {
+    gedcom += "2 CONC " + line + "\n";
+  }
+  gedcom += "0 @B@ INDI\n1 NAME Bob /B/\n1 NOTE lost\n0 TRLR\n";
+  ASSERT_EQ(ImportText(gedcom), 0) << report_.substr(0, 400);
+  EXPECT_TRUE(Reported("notes of @A@ cut after 8322817 of ")) << report_;
+  EXPECT_TRUE(Reported("notes of @B@ left out: the notes file holds 32767"));
+  std::string notes = NotesFile(Database());
+  ASSERT_EQ(notes.size(), 32768u * 256);
+  EXPECT_EQ(notes.substr(256 + 2, 5), "start");
+  EXPECT_EQ(notes.back(), '\x01');  // the last line ends
+  EXPECT_EQ(Person(2).notes, 0);
+}
+
+}  // namespace

@@ -73,6 +73,7 @@ TEST_F(GedcomNotesTest, EveryLabelStandsInTheNotesInFileOrder) {
           "Folio 40"},
       {1, "Divorce (with Mary Smith): 1890, Little Rock"},
       {1, "Engagement (with Mary Smith): 1874"},
+      {2, "Birth date: FROM 1800"},  // held as 1800, the rest not
       {2, "Divorce (with John Miller): 1890, Little Rock"},
       {2, "Engagement (with John Miller): 1874"},
       {3, "Title: Captain"},  // the title field holds Jr.
