@@ -447,3 +447,54 @@ TEST_F(GedcomImportTest, ANoteLongerThanTheNotesFileKeepsWhatFits) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RomanisedCase {
+  const char* name;
+  const char* lines;  // under "1 NAME 太郎 /山田/"
+};
+
+class GedcomRomanisedTest
+    : public GedcomImportTest,
+      public ::testing::WithParamInterface<RomanisedCase> {};
+
+// A name whose letters have no code-page-437 form takes the romanised form
+// the file gives: GEDCOM 5.5.1 ROMN or FONE, GEDCOM 7 TRAN. Kana in a FONE
+// line are no better and are passed over.
+TEST_P(GedcomRomanisedTest, TheRomanisedFormIsStored) {
+  ASSERT_EQ(ImportText(std::string("0 HEAD\n1 CHAR UTF-8\n0 @J@ INDI\n"
+                                   "1 NAME \xE5\xA4\xAA\xE9\x83\x8E "
+                                   "/\xE5\xB1\xB1\xE7\x94\xB0/\n") +
+                       GetParam().lines +
+                       "1 BIRT\n2 PLAC \xE6\x9D\xB1\xE4\xBA\xAC\n"
+                       "3 ROMN Tokyo\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Text(Person(1).given1), "Taro");
+  EXPECT_EQ(Text(Person(1).surname), "Yamada");
+  EXPECT_EQ(Text(Person(1).birthPlace1), "Tokyo");
+  EXPECT_TRUE(Reported("stored in its romanised form \"Taro /Yamada/\""))
+      << report_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GedcomRomanisedTest,
+    ::testing::Values(
+        RomanisedCase{"Romn", "2 ROMN Taro /Yamada/\n3 TYPE romaji\n"},
+        RomanisedCase{"KanaFoneThenRomn",
+                      "2 FONE \xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86 "
+                      "/\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0/\n"
+                      "2 ROMN Taro /Yamada/\n"},
+        RomanisedCase{"Tran", "2 TRAN Taro /Yamada/\n3 LANG ja-Latn\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GedcomImportTest, WithoutARomanisedFormTheLettersBecomeQuestionMarks) {
+  ASSERT_EQ(ImportText("0 HEAD\n1 CHAR UTF-8\n0 @J@ INDI\n"
+                       "1 NAME \xE5\xA4\xAA /\xD0\x98\xD0\xB2\xD0\xB0"
+                       "\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0/\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Text(Person(1).given1), "?");
+  EXPECT_EQ(Text(Person(1).surname), "Ivanova");  // Cyrillic has a Latin form
+}
+
+}  // namespace
