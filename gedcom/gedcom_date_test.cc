@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"TO 1860", "74400000", kPartly},
         DateCase{"INT 1850 (the spring flood)", "73A00200", kPartly},
         DateCase{"@#DJULIAN@ 1 JAN 1700", "6A408600", kPartly},
+        DateCase{"JULIAN 1 JAN 1700", "6A408600", kPartly},  // GEDCOM 7
+        DateCase{"GREGORIAN 1 JAN 1700", "6A408600", kHeld},
+        DateCase{"HEBREW 1 TSH 5600", "00000000", kNotHeld},
+        DateCase{"1 JAN 44 BCE", "00000000", kNotHeld},
         DateCase{"(about the war)", "00000000", kNotHeld},
         DateCase{"5 JAN 5000", "00000000", kNotHeld},
         DateCase{"44 B.C.", "00000000", kNotHeld},

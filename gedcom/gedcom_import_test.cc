@@ -498,3 +498,25 @@ TEST_F(GedcomImportTest, WithoutARomanisedFormTheLettersBecomeQuestionMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GedcomImportTest, Gedcom7IsReadAndSaysSo) {
+  ASSERT_EQ(ImportFile(Fixture("gedcom7.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("Read as GEDCOM 7.0")) << report_;
+  EXPECT_FALSE(Reported("VOID")) << report_;  // a pointer to nothing
+  EXPECT_FALSE(Reported("faults")) << report_;
+  EXPECT_FALSE(Reported("Not imported")) << report_;
+  EXPECT_EQ(Person(1).sex, 'U');  // SEX X
+  EXPECT_EQ(Person(1).parentsMarriage, 0);
+  EXPECT_EQ(Person(1).birthDate, (PafDate{0x6A, 0x40, 0x86, 0}));
+  std::string sheet = Sheets({"1", "--notes"});
+  EXPECT_NE(sheet.find("NOTES:\nBirth date: JULIAN 1 JAN 1700\n"
+                       "Shared among many\nand kept where referenced\n"
+                       "Associate: Mr Stockdale, Landlord\n"
+                       "Source: Entry 5\n"),
+            std::string::npos)
+      << sheet;
+}
+
+}  // namespace

@@ -164,11 +164,12 @@ void AddAssociate(const GedcomNode& asso, FactLines& lines) {
   if (const GedcomNode* rela = TakeChild(asso, "RELA")) {
     relation = SquashBlanks(rela->value);
   } else if (const GedcomNode* role = TakeChild(asso, "ROLE")) {
-    const GedcomNode* phrase = TakeChild(*role, "PHRASE");
-    relation = phrase != nullptr ? SquashBlanks(phrase->value)
-                                 : SquashBlanks(role->value);
+    relation = SquashBlanks(role->value);  // GEDCOM 7: GODP, WITN, ...
     for (char& c : relation) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    if (const GedcomNode* phrase = TakeChild(*role, "PHRASE")) {
+      relation = SquashBlanks(phrase->value);
     }
   }
   if (const GedcomNode* type = FindChild(asso, "TYPE")) {
