@@ -12,8 +12,8 @@ namespace {
 constexpr int32_t kNone = -1;
 
 struct Linking {
-  std::vector<ImportedPerson>& persons;
-  std::vector<ImportedFamily>& families;
+  std::deque<ImportedPerson>& persons;
+  std::deque<ImportedFamily>& families;
   const XrefIndex& personIndex;
   const XrefIndex& familyIndex;
   ImportReport& report;
@@ -122,7 +122,7 @@ int32_t ChooseParents(Linking& link, const ImportedPerson& person,
         !Contains(candidates, found->second)) {
       continue;
     }
-    if (pointer.pedigree.empty() || pointer.pedigree == "BIRTH") {
+    if (pointer.byBirth) {
       return found->second;
     }
     if (anyFamc == kNone) anyFamc = found->second;
@@ -204,7 +204,7 @@ void CollectRoles(Linking& link) {
 // wife; a sex the file leaves open is taken from the only role held.
 void SettleSex(Linking& link, size_t p) {
   ImportedPerson& person = link.persons[p];
-  uint8_t& sex = person.plan.sex;
+  uint8_t& sex = person.record.sex;
   bool husband = !link.husbandOf[p].empty();
   bool wife = !link.wifeOf[p].empty();
   if (sex != 'M' && sex != 'F') {
@@ -260,28 +260,30 @@ void ShareFamilyNotes(Linking& link, size_t f) {
   }
 }
 
-void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins,
-                const std::vector<int32_t>& refs) {
-  MarriagePlan& plan = link.families[f].plan;
-  plan.ref = refs[f];
-  plan.husband = link.husband[f] != kNone ? rins[link.husband[f]] : 0;
-  plan.wife = link.wife[f] != kNone ? rins[link.wife[f]] : 0;
-  plan.children.clear();
+void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins) {
+  ImportedFamily& family = link.families[f];
+  family.record.husband = static_cast<StoredRin>(
+      link.husband[f] != kNone ? rins[link.husband[f]] : 0);
+  family.record.wife = static_cast<StoredRin>(
+      link.wife[f] != kNone ? rins[link.wife[f]] : 0);
+  family.childRins.clear();
   for (auto child = link.children[f].rbegin();
        child != link.children[f].rend(); ++child) {
-    plan.children.push_back(rins[*child]);
+    family.childRins.push_back(rins[*child]);
   }
 }
 
 }  // namespace
 
-ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report) {
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
+                             MarriagePlan& plan) {
   ImportedFamily family;
   Take(&record);
   family.xref = record.xref;
   family.line = record.line;
-  family.plan.line = record.line;
-  family.plan.marriage.rawDate = PafDate{};
+  plan = MarriagePlan{};
+  plan.line = record.line;
+  plan.marriage.rawDate = PafDate{};
   const std::string with(1, kWithSpouse);
   FactLines lines{family.notes, with, report};
   const GedcomNode* marriage = FindChild(record, "MARR");
@@ -290,12 +292,12 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report) {
     if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") {
       Take(&child);
       if (!child.pointer || IsVoidPointer(child)) continue;
-      GedcomPointer pointer{child.value, child.line, ""};
+      GedcomPointer pointer{child.value, child.line, true};
       if (tag == "HUSB") family.husbands.push_back(pointer);
       if (tag == "WIFE") family.wives.push_back(pointer);
       if (tag == "CHIL") family.children.push_back(pointer);
     } else if (&child == marriage) {
-      ConvertEvent(child, TagLabel(tag), report, family.plan.marriage,
+      ConvertEvent(child, TagLabel(tag), report, plan.marriage,
                    family.notes, with);
       AddEventLines(child, TagLabel(tag), true, lines);
     } else if (tag == "NOTE" || tag == "SNOTE") {
@@ -311,8 +313,8 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report) {
   return family;
 }
 
-void LinkFamilies(std::vector<ImportedPerson>& persons,
-                  std::vector<ImportedFamily>& families,
+void LinkFamilies(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,
@@ -332,7 +334,7 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   chains.wifeNext.assign(m, 0);
   for (size_t p = 0; p < n; ++p) {
     SettleSex(link, p);
-    const auto& walked = persons[p].plan.sex == 'M' ? link.husbandOf[p]
+    const auto& walked = persons[p].record.sex == 'M' ? link.husbandOf[p]
                                                     : link.wifeOf[p];
     if (!walked.empty()) {
       chains.firstMarriage[p] = static_cast<MarriageRef>(refs[walked[0]]);
@@ -342,6 +344,6 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   }
   for (size_t f = 0; f < m; ++f) {
     ShareFamilyNotes(link, f);
-    FillFamily(link, f, rins, refs);
+    FillFamily(link, f, rins);
   }
 }

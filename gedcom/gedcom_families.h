@@ -7,6 +7,7 @@
 #define LINDEN_GEDCOM_GEDCOM_FAMILIES_H_
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "gedcom/gedcom_individuals.h"
 
 struct ImportedFamily {
-  MarriagePlan plan;  // the marriage date and place; people come later
+  // The marriage date, the places as entries of the name pool; people come
+  // later.
+  MarriageRecord record;
+  std::vector<int32_t> childRins;  // in sibling-chain order, once linked
   std::string xref;
   int32_t line = 0;
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
@@ -25,7 +29,9 @@ struct ImportedFamily {
   std::string notes;
 };
 
-ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report);
+// The family, and in `plan` the date and place of its marriage.
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
+                             MarriagePlan& plan);
 
 // Identifier -> index into the kept individuals or families.
 using XrefIndex = std::unordered_map<std::string, int32_t>;
@@ -44,8 +50,8 @@ struct FamilyChains {
 // and children RINs, the individuals' sex where only their family role
 // tells it, and the family's notes lines of each spouse. `rins` and `refs` are the
 // numbers given to the individuals and families.
-void LinkFamilies(std::vector<ImportedPerson>& persons,
-                  std::vector<ImportedFamily>& families,
+void LinkFamilies(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,

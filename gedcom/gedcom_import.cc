@@ -1,8 +1,8 @@
 #include "gedcom/gedcom_import.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "gedcom/gedcom_facts.h"
@@ -40,6 +40,21 @@ bool RoomFor(const GedcomNode& record, size_t kept, XrefIndex& index,
             std::string(kind) + " " + At(record.xref) +
                 " left out: the database holds 32767");
   if (!record.xref.empty()) index.emplace(record.xref, -1);
+  return false;
+}
+
+// Whether notes text of this size may be kept; reports it when not.
+bool WithinBudget(GedcomConversion& conversion, std::string& text,
+                  const GedcomNode& record) {
+  if (text.empty()) return true;
+  if (conversion.noteBytes + text.size() <= kNotesBudget) {
+    conversion.noteBytes += text.size();
+    return true;
+  }
+  AddReport(*conversion.report, ReportKind::kRecordsDropped, record.line,
+            "notes of " + At(record.xref) +
+                " left out: the notes file holds 32767 records");
+  std::string().swap(text);
   return false;
 }
 
@@ -101,7 +116,7 @@ void ReportUnused(const GedcomNode& node, ImportReport& report) {
 
 // The RIN lines when every record has one and no two share one; else the
 // order of the file, with the reason.
-std::vector<int32_t> Number(const std::vector<ImportedPerson>& persons,
+std::vector<int32_t> Number(const std::deque<ImportedPerson>& persons,
                             ImportReport& report, bool& fromFile) {
   std::vector<int32_t> numbers(persons.size());
   std::map<int32_t, int32_t> seen;  // RIN -> line of its first RIN line
@@ -154,20 +169,18 @@ std::vector<int32_t> Number(const std::vector<ImportedPerson>& persons,
   return numbers;
 }
 
-// Numbers between those in use are deleted records.
-int32_t FillGaps(const std::vector<int32_t>& rins, DatabasePlan& plan,
+// Numbers between those in use are deleted records; returns how many.
+int32_t FillGaps(const std::vector<int32_t>& rins, BuiltDatabase& built,
                  ImportReport& report) {
-  std::set<int32_t> used(rins.begin(), rins.end());
-  int32_t highest = used.empty() ? 0 : *used.rbegin();
+  std::vector<bool> used(built.individuals.size(), false);
+  for (int32_t rin : rins) used[rin] = true;
   int32_t gaps = 0, first = 0, last = 0;
-  for (int32_t rin = 1; rin < highest; ++rin) {
-    if (used.count(rin) != 0) continue;
-    if (gaps++ == 0) first = rin;
-    last = rin;
-    IndividualPlan deleted;
-    deleted.rin = rin;
-    deleted.sex = 'D';
-    plan.individuals.push_back(deleted);
+  for (size_t rin = 1; rin < used.size(); ++rin) {
+    if (used[rin]) continue;
+    if (gaps++ == 0) first = static_cast<int32_t>(rin);
+    last = static_cast<int32_t>(rin);
+    built.individuals[rin] = IndividualRecord{};
+    built.individuals[rin].sex = 'D';
   }
   if (gaps == 1) {
     AddNotice(report, "RIN " + std::to_string(first) +
@@ -322,24 +335,24 @@ int32_t NoteRecordsFor(size_t bytes) {
 
 // The notes in code page 437 while the notes file has room for them; the
 // person whose notes fill it keeps what fits.
-void PlaceNotes(Expansion& expansion, ImportedPerson& person,
-                int32_t& records) {
+std::string PlaceNotes(Expansion& expansion, ImportedPerson& person,
+                       int32_t& records) {
   ImportReport& report = *expansion.conversion.report;
   std::string text = Expand(expansion, person.notes);
-  person.notes.clear();
-  person.notes.shrink_to_fit();
-  if (text.empty()) return;
+  std::string().swap(person.notes);
+  if (text.empty()) return "";
   std::string bytes = PcNotes({&report, person.line, "notes"}, text);
-  if (bytes.empty()) return;
+  if (bytes.empty()) return "";
   int32_t room = kMaxRecordIndex - records;
   if (room <= 0) {
     AddReport(report, ReportKind::kRecordsDropped, person.line,
               "notes of " + At(person.xref) +
                   " left out: the notes file holds 32767 records");
-    return;
+    return "";
   }
   size_t fits = static_cast<size_t>(room) * kNoteTextSize;
-  if (bytes.size() > fits) {
+  if (bytes.size() > fits ||
+      (bytes.size() == fits && bytes.back() != '\n')) {
     AddReport(report, ReportKind::kRecordsDropped, person.line,
               "notes of " + At(person.xref) + " cut after " +
                   std::to_string(fits - 1) + " of " +
@@ -352,41 +365,107 @@ void PlaceNotes(Expansion& expansion, ImportedPerson& person,
   if (bytes.size() % kNoteTextSize == 0 && bytes.back() != '\n') {
     ++records;  // the record that ends the last line
   }
-  person.plan.notes = std::move(bytes);
+  return bytes;
 }
 
-// Leaves empty every text that would make the name tree hold more than it
-// can address.
-void FitNameTree(DatabasePlan& plan, ImportReport& report) {
-  std::set<std::string> keys;
-  auto fit = [&](std::string& text, int32_t line) {
-    if (text.empty()) return;
-    std::string key = FoldNameKey(text);
-    if (keys.count(key) != 0) return;
-    if (keys.size() < static_cast<size_t>(kMaxRecordIndex)) {
-      keys.insert(key);
-      return;
-    }
+// The pool's entry of a text; 0 for the empty text, and when NAME2.DAT
+// would hold more than it can address.
+uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
+                ImportReport& report) {
+  if (text.empty()) return 0;
+  std::string key = FoldNameKey(text);
+  auto found = pool.entries.find(key);
+  if (found != pool.entries.end()) return found->second;
+  if (pool.texts.size() >= static_cast<size_t>(kMaxRecordIndex)) {
     AddReport(report, ReportKind::kRecordsDropped, line,
               "no room for another name or place in NAME2.DAT (32767 "
               "texts); left empty");
-    text.clear();
-  };
-  auto fitEvent = [&](EventPlan& event, int32_t line) {
-    for (std::string& place : event.places) fit(place, line);
-  };
-  for (IndividualPlan& person : plan.individuals) {
-    for (std::string* text : {&person.surname, &person.given1, &person.given2,
-                              &person.given3, &person.title}) {
-      fit(*text, person.line);
-    }
-    for (EventPlan* event : {&person.birth, &person.christening,
-                             &person.death, &person.burial}) {
-      fitEvent(*event, person.line);
+    return 0;
+  }
+  pool.texts.push_back(text);
+  uint16_t entry = static_cast<uint16_t>(pool.texts.size());
+  pool.entries.emplace(std::move(key), entry);
+  return entry;
+}
+
+void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
+               ImportReport& report, PafDate& date,
+               std::array<NameRef*, 4> places) {
+  date = event.rawDate.value_or(PafDate{});
+  for (size_t i = 0; i < places.size(); ++i) {
+    *places[i] = Intern(pool, event.places[i], line, report);
+  }
+}
+
+void PackPerson(const IndividualPlan& plan, NamePool& pool,
+                ImportReport& report, IndividualRecord& r) {
+  int32_t line = plan.line;
+  r.surname = Intern(pool, plan.surname, line, report);
+  r.given1 = Intern(pool, plan.given1, line, report);
+  r.given2 = Intern(pool, plan.given2, line, report);
+  r.given3 = Intern(pool, plan.given3, line, report);
+  r.title = Intern(pool, plan.title, line, report);
+  r.sex = plan.sex;
+  PackEvent(plan.birth, pool, line, report, r.birthDate,
+            {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4});
+  PackEvent(plan.christening, pool, line, report, r.christeningDate,
+            {&r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
+             &r.christeningPlace4});
+  PackEvent(plan.death, pool, line, report, r.deathDate,
+            {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3, &r.deathPlace4});
+  PackEvent(plan.burial, pool, line, report, r.burialDate,
+            {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
+             &r.burialPlace4});
+  std::copy_n(plan.id.begin(), std::min<size_t>(plan.id.size(), kIdSize),
+              r.id.begin());
+}
+
+// The pool's entries as NameRefs of the laid-out tree.
+std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
+  NameTexts texts;
+  for (const std::string& text : pool.texts) AddNameText(texts, text);
+  NameRefs refs;
+  built.names = LayOutNameTree(texts, refs);
+  std::vector<NameRef> byEntry(pool.texts.size() + 1, 0);
+  for (size_t n = 1; n <= pool.texts.size(); ++n) {
+    byEntry[n] = refs.at(FoldNameKey(pool.texts[n - 1]));
+  }
+  return byEntry;
+}
+
+void RefsOfIndividual(const std::vector<NameRef>& byEntry,
+                      IndividualRecord& r) {
+  for (NameRef* field :
+       {&r.surname, &r.given1, &r.given2, &r.given3, &r.title,
+        &r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4,
+        &r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
+        &r.christeningPlace4, &r.deathPlace1, &r.deathPlace2, &r.deathPlace3,
+        &r.deathPlace4, &r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
+        &r.burialPlace4}) {
+    *field = byEntry[*field];
+  }
+}
+
+void RefsOfMarriage(const std::vector<NameRef>& byEntry, MarriageRecord& r) {
+  for (NameRef* field : {&r.marriagePlace1, &r.marriagePlace2,
+                         &r.marriagePlace3, &r.marriagePlace4}) {
+    *field = byEntry[*field];
+  }
+}
+
+// Each family's children as its sibling chain.
+void LinkChildren(const ImportedFamily& family, MarriageRef ref,
+                  BuiltDatabase& built) {
+  const std::vector<int32_t>& children = family.childRins;
+  for (size_t i = 0; i < children.size(); ++i) {
+    IndividualRecord& child = built.individuals[children[i]];
+    child.parentsMarriage = ref;
+    if (i + 1 < children.size()) {
+      child.nextSibling = static_cast<StoredRin>(children[i + 1]);
     }
   }
-  for (MarriagePlan& marriage : plan.marriages) {
-    fitEvent(marriage.marriage, marriage.line);
+  if (!children.empty()) {
+    built.marriages[ref].firstChild = static_cast<StoredRin>(children[0]);
   }
 }
 
@@ -461,7 +540,12 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
                 "individual", report)) {
       IndexXref(conversion.personIndex, record,
                 static_cast<int32_t>(conversion.persons.size()), report);
-      conversion.persons.push_back(ConvertIndividual(record, report));
+      IndividualPlan plan;
+      conversion.persons.push_back(ConvertIndividual(record, report, plan));
+      PackPerson(plan, conversion.names, report,
+                 conversion.persons.back().record);
+      WithinBudget(conversion, conversion.persons.back().notes, record);
+      conversion.persons.back().notes.shrink_to_fit();
     } else {
       return;
     }
@@ -470,12 +554,22 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
                 "family", report)) {
       IndexXref(conversion.familyIndex, record,
                 static_cast<int32_t>(conversion.families.size()), report);
-      conversion.families.push_back(ConvertFamily(record, report));
+      MarriagePlan plan;
+      conversion.families.push_back(ConvertFamily(record, report, plan));
+      MarriageRecord& marriage = conversion.families.back().record;
+      PackEvent(plan.marriage, conversion.names, plan.line, report,
+                marriage.marriageDate,
+                {&marriage.marriagePlace1, &marriage.marriagePlace2,
+                 &marriage.marriagePlace3, &marriage.marriagePlace4});
+      WithinBudget(conversion, conversion.families.back().notes, record);
+      conversion.families.back().notes.shrink_to_fit();
     } else {
       return;
     }
   } else if (tag == "NOTE" || tag == "SNOTE") {
-    KeepShared(conversion.notes, record, NodeText(record), report);
+    std::string text = NodeText(record);
+    WithinBudget(conversion, text, record);
+    KeepShared(conversion.notes, record, std::move(text), report);
   } else if (tag == "SOUR") {
     KeepShared(conversion.sources, record, SourceTitle(record), report);
   } else if (tag == "OBJE") {
@@ -490,9 +584,10 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
 
 bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
                       ImportTotals& totals, std::string& error) {
+  (void)error;  // the records are composed here and cannot be refused
   ImportReport& report = *conversion.report;
-  std::vector<ImportedPerson>& persons = conversion.persons;
-  std::vector<ImportedFamily>& families = conversion.families;
+  std::deque<ImportedPerson>& persons = conversion.persons;
+  std::deque<ImportedFamily>& families = conversion.families;
   std::vector<int32_t> refs;
   for (size_t f = 0; f < families.size(); ++f) {
     refs.push_back(static_cast<int32_t>(f) + 1);
@@ -501,34 +596,40 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   FamilyChains chains;
   LinkFamilies(persons, families, conversion.personIndex,
                conversion.familyIndex, rins, refs, report, chains);
-  DatabasePlan plan;
+  built = BuiltDatabase{};
+  std::vector<NameRef> byEntry = LayOutNames(conversion.names, built);
+  NamePool().entries.swap(conversion.names.entries);
+  int32_t highest = 0;
+  for (int32_t rin : rins) highest = std::max(highest, rin);
+  built.individuals.assign(static_cast<size_t>(highest) + 1,
+                           IndividualRecord{});
+  built.individualCount = highest;
+  for (size_t p = 0; p < persons.size(); ++p) {
+    IndividualRecord& record = built.individuals[rins[p]];
+    record = persons[p].record;
+    RefsOfIndividual(byEntry, record);
+  }
+  totals.deleted = FillGaps(rins, built, report);
+  built.marriages.assign(families.size() + 1, MarriageRecord{});
+  built.marriageCount = static_cast<int32_t>(families.size());
+  for (size_t f = 0; f < families.size(); ++f) {
+    MarriageRef ref = static_cast<MarriageRef>(refs[f]);
+    built.marriages[ref] = families[f].record;
+    RefsOfMarriage(byEntry, built.marriages[ref]);
+    LinkChildren(families[f], ref, built);
+  }
+  ApplyChains(chains, rins, refs, built);
   Expansion expansion{conversion, rins};
+  built.notes.resize(1);
+  built.notes[0].fill(0);
   int32_t noteRecords = 0;
   for (size_t p = 0; p < persons.size(); ++p) {
-    persons[p].plan.rin = rins[p];
-    PlaceNotes(expansion, persons[p], noteRecords);
+    std::string bytes = PlaceNotes(expansion, persons[p], noteRecords);
+    built.individuals[rins[p]].notes = AppendNoteChain(bytes, built);
   }
-  for (const char* kind : {"NOTE", "SOUR", "OBJE"}) {
-    auto& table = kind[0] == 'N'   ? conversion.notes
-                  : kind[0] == 'S' ? conversion.sources
-                                   : conversion.media;
-    ReportUnreferenced(table, report);
-  }
-  std::vector<std::string> notes(persons.size());
-  for (size_t p = 0; p < persons.size(); ++p) {
-    notes[p] = std::move(persons[p].plan.notes);
-    persons[p].plan.notes.clear();
-    plan.individuals.push_back(std::move(persons[p].plan));
-  }
-  totals.deleted = FillGaps(rins, plan, report);
-  for (ImportedFamily& family : families) {
-    plan.marriages.push_back(std::move(family.plan));
-  }
-  FitNameTree(plan, report);
-  if (!ComposeDatabase(plan, built, error)) return false;
-  ApplyChains(chains, rins, refs, built);
-  for (size_t p = 0; p < notes.size(); ++p) {
-    built.individuals[rins[p]].notes = AppendNoteChain(notes[p], built);
+  for (auto* table :
+       {&conversion.notes, &conversion.sources, &conversion.media}) {
+    ReportUnreferenced(*table, report);
   }
   totals.version = conversion.version;
   totals.individuals = built.individualCount;

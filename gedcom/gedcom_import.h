@@ -7,6 +7,7 @@
 #define LINDEN_GEDCOM_GEDCOM_IMPORT_H_
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,18 +36,36 @@ struct SharedText {
   bool referenced = false;
 };
 
-// The import, fed one record at a time in the order of the file.
+// The distinct name and place texts (code page 437) in the order met:
+// entry n (from 1) is texts[n - 1]. Texts that differ only in the case of
+// a-z share the entry of the first spelling.
+struct NamePool {
+  std::unordered_map<std::string, uint16_t> entries;  // folded text -> n
+  std::vector<std::string> texts;
+};
+
+// The import, fed one record at a time in the order of the file. It keeps
+// no more of a record than the database will hold of it (and the notes
+// lines), so that its size follows the database, not the file.
 struct GedcomConversion {
   ImportReport* report = nullptr;
   std::string version;
-  std::vector<ImportedPerson> persons;
-  std::vector<ImportedFamily> families;
+  std::deque<ImportedPerson> persons;
+  std::deque<ImportedFamily> families;
+  NamePool names;
+  // Bytes of notes text held so far; past kNotesBudget what comes later
+  // could not go into the notes file anyway and is not kept.
+  size_t noteBytes = 0;
   XrefIndex personIndex;  // -1 for a record left out
   XrefIndex familyIndex;
   std::unordered_map<std::string, SharedText> notes;  // NOTE and SNOTE
   std::unordered_map<std::string, SharedText> sources;
   std::unordered_map<std::string, SharedText> media;
 };
+
+// Twice what the notes file holds: room for the notes text of the people
+// placed first, its references still to be put in.
+constexpr size_t kNotesBudget = 2 * 32767 * 254;
 
 // Takes what the record holds; the record may be dropped afterwards.
 void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record);

@@ -59,7 +59,8 @@ void TakeNameParts(const GedcomNode& name) {
 }
 
 void ConvertName(const GedcomNode& record, const GedcomNode& name,
-                 ImportReport& report, ImportedPerson& person) {
+                 ImportReport& report, ImportedPerson& person,
+                 IndividualPlan& plan) {
   std::string value = NameValue(name, report);
   GedcomName parts = SplitGedcomName(value);
   if (parts.givenNames.empty()) {
@@ -78,7 +79,6 @@ void ConvertName(const GedcomNode& record, const GedcomNode& name,
       FoldGivenNames(parts.givenNames, kGivenNameSlots);
   given.resize(kGivenNameSlots);
   bool cut = false;
-  IndividualPlan& plan = person.plan;
   plan.given1 = NamePart(report, name.line, "given name", given[0], cut);
   plan.given2 = NamePart(report, name.line, "given name", given[1], cut);
   plan.given3 = NamePart(report, name.line, "given names", given[2], cut);
@@ -102,10 +102,11 @@ std::string OtherName(const GedcomNode& name, ImportReport& report) {
 }
 
 void ConvertNameLine(const GedcomNode& record, const GedcomNode& name,
-                     bool first, FactLines& lines, ImportedPerson& person) {
+                     bool first, FactLines& lines, ImportedPerson& person,
+                     IndividualPlan& plan) {
   Take(&name);
   if (first) {
-    ConvertName(record, name, lines.report, person);
+    ConvertName(record, name, lines.report, person, plan);
   } else {
     AddNoteLine(person.notes, OtherName(name, lines.report));
   }
@@ -125,24 +126,25 @@ uint8_t SexOf(const GedcomNode& record) {
 }
 
 void ConvertId(const GedcomNode& record, ImportReport& report,
-               ImportedPerson& person) {
+               ImportedPerson& person, IndividualPlan& plan) {
   const GedcomNode* refn = TakeChild(record, "REFN");
   std::string id = refn != nullptr ? SquashBlanks(refn->value) : record.xref;
   int32_t line = refn != nullptr ? refn->line : record.line;
   bool cut = false;
-  person.plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
+  plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
   if (cut) AddNoteLine(person.notes, "ID: " + id);
 }
 
 void CollectPointer(const GedcomNode& child, ImportedPerson& person) {
   Take(&child);
   if (!child.pointer || IsVoidPointer(child)) return;
-  GedcomPointer pointer{child.value, child.line, ""};
+  GedcomPointer pointer{child.value, child.line, true};
   if (child.tag == "FAMS") {
     person.spouseFamilies.push_back(pointer);
   } else {
     if (const GedcomNode* pedigree = TakeChild(child, "PEDI")) {
-      pointer.pedigree = UpperCaseLetters(SquashBlanks(pedigree->value));
+      std::string kind = UpperCaseLetters(SquashBlanks(pedigree->value));
+      pointer.byBirth = kind.empty() || kind == "BIRTH";
     }
     person.parentFamilies.push_back(pointer);
   }
@@ -211,15 +213,15 @@ bool ConvertFieldEvent(const GedcomNode& event, const FieldEvents& fields,
 }
 
 void ConvertChildren(const GedcomNode& record, ImportedPerson& person,
-                     FactLines& lines) {
+                     IndividualPlan& plan, FactLines& lines) {
   FieldEvents fields = FindFieldEvents(record);
   bool firstName = true;
   for (const GedcomNode& child : record.children) {
     const std::string& tag = child.tag;
     if (tag == "NAME") {
-      ConvertNameLine(record, child, firstName, lines, person);
+      ConvertNameLine(record, child, firstName, lines, person, plan);
       firstName = false;
-    } else if (ConvertFieldEvent(child, fields, lines, person.plan)) {
+    } else if (ConvertFieldEvent(child, fields, lines, plan)) {
       continue;
     } else if (tag == "FAMS" || tag == "FAMC") {
       CollectPointer(child, person);
@@ -261,16 +263,17 @@ int32_t RinTagOf(const GedcomNode& record) {
 }
 
 ImportedPerson ConvertIndividual(const GedcomNode& record,
-                                 ImportReport& report) {
+                                 ImportReport& report, IndividualPlan& plan) {
   ImportedPerson person;
   Take(&record);
   person.xref = record.xref;
   person.line = record.line;
-  person.plan.line = record.line;
-  person.plan.sex = SexOf(record);
+  plan = IndividualPlan{};
+  plan.line = record.line;
+  plan.sex = SexOf(record);
   ReadRinLine(record, person);
   FactLines lines{person.notes, "", report};
-  ConvertChildren(record, person, lines);
-  ConvertId(record, report, person);
+  ConvertChildren(record, person, plan, lines);
+  ConvertId(record, report, person, plan);
   return person;
 }

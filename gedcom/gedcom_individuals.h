@@ -17,11 +17,13 @@
 struct GedcomPointer {
   std::string xref;
   int32_t line = 0;
-  std::string pedigree;  // FAMC only: the PEDI value, upper case
+  bool byBirth = true;  // FAMC only: without PEDI, or PEDI birth
 };
 
 struct ImportedPerson {
-  IndividualPlan plan;  // texts in code page 437; RIN and links come later
+  // The fields, names and places as entries of the name pool until the
+  // name tree is laid out; RIN and links come later.
+  IndividualRecord record;
   std::string xref;
   int32_t line = 0;
   std::string displayName;  // the first NAME without slashes (UTF-8)
@@ -38,8 +40,10 @@ struct ImportedPerson {
 // Highest RIN or family number a RIN line may give.
 constexpr int32_t kHighestRinTag = 32767;
 
+// The person, and in `plan` the texts and dates of its fields (code page
+// 437).
 ImportedPerson ConvertIndividual(const GedcomNode& record,
-                                 ImportReport& report);
+                                 ImportReport& report, IndividualPlan& plan);
 
 // The value of a RIN line under the record when it is a number from 1 to
 // 32767, else 0.

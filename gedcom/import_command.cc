@@ -1,12 +1,14 @@
 #include "gedcom/import_command.h"
 
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <ostream>
-#include <sstream>
 
 #include "gedcom/character_set.h"
+#include "gedcom/database_files.h"
 #include "gedcom/gedcom_import.h"
+#include "gedcom/gedcom_input.h"
+#include "gedcom/gedcom_lines.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
 #include "platform/cp437.h"
@@ -20,7 +22,6 @@ constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsage = 2;
 constexpr int32_t kFaultsShown = 100;
-constexpr std::uintmax_t kLargestFile = 1024ull * 1024 * 1024;
 
 constexpr std::string_view kDatabaseFiles[] = {
     "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
@@ -110,52 +111,55 @@ bool CheckDirectory(const std::string& directory, std::string& error) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error) {
-  std::error_code failure;
-  if (fs::is_directory(path, failure)) {
-    error = path + " is a directory, not a GEDCOM file";
-    return false;
+bool ChooseSet(const ImportOptions& options, GedcomInput& input,
+               ImportReport& report, CharacterSet& set, std::string& error) {
+  if (options.charsetGiven) {
+    set = options.charset;
+    return true;
   }
-  std::uintmax_t size = fs::file_size(path, failure);
-  if (!failure && size > kLargestFile) {
-    error = path + " is larger than 1 GiB; that is no GEDCOM file this "
-                   "database could hold";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  bytes = content.str();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
-
-// Removes what a failed write left behind, the directory too when it was
-// made for the import and is empty.
-void RemovePartialDatabase(const std::string& directory, bool made) {
-  std::error_code ignored;
-  for (std::string_view name : kDatabaseFiles) {
-    fs::remove(fs::path(directory) / name, ignored);
-  }
-  if (made) fs::remove(directory, ignored);
-}
-
-CharacterSet ChooseSet(const ImportOptions& options, std::string_view bytes,
-                       ImportReport& report) {
-  if (options.charsetGiven) return options.charset;
-  CharacterSetChoice choice = DetectCharacterSet(bytes);
+  CharacterSetChoice choice;
+  if (!DetectInputCharacterSet(input, choice, error)) return false;
   if (!choice.warning.empty()) {
     AddReport(report, ReportKind::kFault, 0, choice.warning);
   }
-  return choice.set;
+  set = choice.set;
+  return true;
+}
+
+struct InputCloser {
+  GedcomInput& input;
+  ~InputCloser() { CloseGedcomInput(input); }
+};
+
+// Reads and converts the file record by record; false with a message when
+// it cannot be read.
+bool ReadFile(const ImportOptions& options, GedcomInput& input,
+              ImportReport& report, GedcomConversion& conversion,
+              CharacterSet& set, bool& isGedcom, std::string& error) {
+  if (!OpenGedcomInput(options.gedcomPath, input, error) ||
+      !ChooseSet(options, input, report, set, error)) {
+    return false;
+  }
+  GedcomLines lines;
+  StartLines(lines, input, set);
+  GedcomReader reader;
+  StartGedcomReader(
+      reader, [&lines](std::string& line) { return NextLine(lines, line); },
+      CharacterSetName(set), report);
+  GedcomNode record;
+  while (NextGedcomRecord(reader, record)) ConvertRecord(conversion, record);
+  EndLines(lines);
+  if (lines.failed) {
+    error = lines.error;
+    return false;
+  }
+  if (lines.linesCut > 0) {
+    AddReport(report, ReportKind::kFault, 0,
+              std::to_string(lines.linesCut) +
+                  " lines longer than 9 MiB; the rest of each left out");
+  }
+  isGedcom = reader.isGedcom;
+  return true;
 }
 
 void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
@@ -172,38 +176,45 @@ void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
 }
 
 int Import(const ImportOptions& options, std::ostream& out,
-           std::ostream& err) {
-  std::string error, bytes;
-  if (!CheckDirectory(options.directory, error) ||
-      !ReadWholeFile(options.gedcomPath, bytes, error)) {
+           std::ostream& err, MadePaths& made) {
+  std::string error;
+  if (!CheckDirectory(options.directory, error)) {
     err << "linden-import: " << error << '\n';
     return kNotWritten;
   }
   ImportReport report;
   report.keepAll = options.verbose;
   report.faultLimit = kFaultsShown;
-  CharacterSet set = ChooseSet(options, bytes, report);
-  std::string text = DecodeToUtf8(bytes, set);
-  bytes.clear();
-  GedcomFile file = ReadGedcom(text, CharacterSetName(set), report);
-  BuiltDatabase built;
-  ImportTotals totals;
-  if (!file.isGedcom) {
+  GedcomConversion conversion;
+  conversion.report = &report;
+  GedcomInput input;
+  InputCloser closer{input};
+  CharacterSet set = CharacterSet::kUtf8;
+  bool isGedcom = false;
+  if (!ReadFile(options, input, report, conversion, set, isGedcom, error)) {
+    err << "linden-import: " << error << "; nothing written\n";
+    return kNotWritten;
+  }
+  if (!isGedcom) {
     PrintReportMessages(report, options.verbose, kFaultsShown, out);
-    err << "linden-import: " << options.gedcomPath
+    err << "linden-import: " << input.name
         << " is not a GEDCOM file; nothing written\n";
     return kNotWritten;
   }
-  if (!ConvertGedcomFile(file, built, report, totals, error)) {
+  BuiltDatabase built;
+  ImportTotals totals;
+  if (!FinishConversion(conversion, built, totals, error)) {
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }
-  bool made = !fs::exists(options.directory);
-  if (!WriteDatabase(built, options.directory, error)) {
-    RemovePartialDatabase(options.directory, made);
+  conversion = GedcomConversion{};
+  if (!MakeDirectories(options.directory, made, error) ||
+      !WriteDatabaseFiles(built, options.directory, made, error)) {
+    RemoveMadePaths(made);
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }
+  made = MadePaths{};  // written: nothing to take back
   PrintReportMessages(report, options.verbose, kFaultsShown, out);
   PrintReportNotices(report, out);
   PrintTotals(options, totals, set, out);
@@ -225,5 +236,13 @@ int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
     out << kUsageText;
     return kWritten;
   }
-  return Import(options, out, err);
+  MadePaths made;
+  try {
+    return Import(options, out, err, made);
+  } catch (const std::bad_alloc&) {
+    RemoveMadePaths(made);
+    err << "linden-import: out of memory importing " << options.gedcomPath
+        << "; nothing written\n";
+    return kNotWritten;
+  }
 }
