@@ -241,7 +241,8 @@ int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
     return Import(options, out, err, made);
   } catch (const std::bad_alloc&) {
     RemoveMadePaths(made);
-    err << "linden-import: out of memory importing " << options.gedcomPath
+    err << "linden-import: out of memory importing "
+        << (options.gedcomPath == "-" ? "standard input" : options.gedcomPath)
         << "; nothing written\n";
     return kNotWritten;
   }
