@@ -106,7 +106,6 @@ bool WriteOne(const BuiltDatabase& built, const std::string& directory,
   made.files.push_back(writer.path);
   PutFile(writer, built, name);
   Flush(writer);
-  if (writer.error == 0 && ::fsync(writer.fd) != 0) writer.error = errno;
   if (::close(writer.fd) != 0 && writer.error == 0) writer.error = errno;
   if (writer.error != 0) {
     error = "cannot write " + writer.path + ": " + Reason(writer.error);

@@ -19,8 +19,7 @@ struct MadePaths {
 // Makes `directory` and its missing parents.
 bool MakeDirectories(const std::string& directory, MadePaths& made,
                      std::string& error);
-// Writes the four files, each new (an existing file is never replaced),
-// synced to the disk.
+// Writes the four files, each new (an existing file is never replaced).
 bool WriteDatabaseFiles(const BuiltDatabase& built,
                         const std::string& directory, MadePaths& made,
                         std::string& error);

@@ -521,7 +521,8 @@ void ReportUnreferenced(
               return a->line < b->line;
             });
   for (const SharedText* shared : unused) {
-    AddNotImported(report, shared->kind + " record nothing points to",
+    AddNotImported(report,
+                   shared->kind + " record (nothing imported points to it)",
                    shared->line);
   }
 }
