@@ -153,6 +153,7 @@ std::string ReplaceNonAscii(std::string_view bytes) {
 }
 
 std::string CheckUtf8(std::string_view bytes) {
+  if (IsPlainAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   size_t position = 0;

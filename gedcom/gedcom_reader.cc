@@ -120,6 +120,9 @@ bool ParseLine(std::string_view text, ParsedLine& parsed, std::string& fault) {
 // valid in the character set, and a line over the GEDCOM length.
 std::string CheckLineText(GedcomReader& state, int32_t number,
                           std::string_view text) {
+  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) {
+    return std::string(text);
+  }
   std::string checked;
   bool controls = false, invalid = false;
   size_t characters = 0, position = 0;

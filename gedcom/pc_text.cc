@@ -223,6 +223,13 @@ void AppendTransliterated(std::string_view run, PcText& result) {
 
 }  // namespace
 
+bool IsPlainAscii(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;  // char is signed: high bytes too
+  }
+  return true;
+}
+
 char32_t NextUtf8Character(std::string_view text, size_t& position) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   uint8_t first = byte(position);
@@ -270,6 +277,10 @@ void AppendUtf8Character(std::string& out, char32_t c) {
 
 PcText ToPcText(std::string_view utf8) {
   PcText result;
+  if (IsPlainAscii(utf8)) {
+    result.bytes = std::string(utf8);
+    return result;
+  }
   result.bytes.reserve(utf8.size());
   size_t position = 0;
   while (position < utf8.size()) {

@@ -17,6 +17,10 @@ struct PcText {
 // The text in code page 437. Malformed UTF-8 counts as replaced characters.
 PcText ToPcText(std::string_view utf8);
 
+// Whether every byte is a printable ASCII character (32-126), the text
+// most lines of most files hold, which needs no decoding.
+bool IsPlainAscii(std::string_view text);
+
 // One Unicode character decoded from UTF-8 at `position`, which moves past
 // it; a malformed sequence gives U+FFFD and moves one byte.
 char32_t NextUtf8Character(std::string_view text, size_t& position);
