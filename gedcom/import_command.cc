@@ -28,9 +28,9 @@ constexpr std::string_view kDatabaseFiles[] = {
 
 constexpr const char* kUsageText =
     "usage: linden-import [--verbose] [--charset SET] FILE.ged DIR\n"
-    "Reads a GEDCOM 5.5 or 5.5.1 file and writes INDIV2.DAT, MARR2.DAT,\n"
-    "NAME2.DAT and NOTES2.DAT into DIR, a directory that holds no database\n"
-    "yet (it is made when missing).\n"
+    "Reads a GEDCOM 5.5, 5.5.1 or 7.0 file (gzip or zip too; - for standard\n"
+    "input) and writes INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT into\n"
+    "DIR, a directory that holds no database yet (it is made when missing).\n"
     "  --verbose      one line for every text cut, date not held, character\n"
     "                 replaced and link the database cannot hold\n"
     "  --charset SET  read the file in SET whatever its header says: ANSEL,\n"
