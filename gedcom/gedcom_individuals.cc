@@ -85,7 +85,10 @@ void ConvertName(const GedcomNode& record, const GedcomNode& name,
   plan.surname = NamePart(report, name.line, "surname", parts.surname, cut);
   plan.title = NamePart(report, name.line, "title", title, cut);
   person.displayName = PlainName(value);
-  if (cut) AddNoteLine(person.notes, "Name: " + PlainName(value));
+  if (cut) {
+    AddNoteLine(person.notes,
+                LabelledLine(TagLabel("NAME"), "", PlainName(value)));
+  }
 }
 
 // A later NAME: "Also known as: ...", its TYPE after it.
@@ -132,7 +135,7 @@ void ConvertId(const GedcomNode& record, ImportReport& report,
   int32_t line = refn != nullptr ? refn->line : record.line;
   bool cut = false;
   plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
-  if (cut) AddNoteLine(person.notes, "ID: " + id);
+  if (cut) AddNoteLine(person.notes, LabelledLine(TagLabel("REFN"), "", id));
 }
 
 void CollectPointer(const GedcomNode& child, ImportedPerson& person) {
