@@ -48,8 +48,8 @@ struct FamilyChains {
 // Resolves every family pointer, settles the questions the database cannot
 // hold as given (reporting them), and fills the families' husband, wife
 // and children RINs, the individuals' sex where only their family role
-// tells it, and the family's notes lines of each spouse. `rins` and `refs` are the
-// numbers given to the individuals and families.
+// tells it, and the family's notes lines of each spouse. `rins` and `refs`
+// are the numbers given to the individuals and families.
 void LinkFamilies(std::deque<ImportedPerson>& persons,
                   std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,

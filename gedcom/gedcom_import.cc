@@ -144,13 +144,15 @@ std::vector<int32_t> Number(const std::deque<ImportedPerson>& persons,
   if (!fromFile && any) {
     std::vector<std::string> reasons;
     if (missing > 0) {
-      reasons.push_back(std::to_string(missing) +
-                        (missing == 1 ? " individual has" : " individuals have") +
-                        " no RIN line");
+      reasons.push_back(
+          std::to_string(missing) +
+          (missing == 1 ? " individual has" : " individuals have") +
+          " no RIN line");
     }
     if (unusable > 0) {
       reasons.push_back(
-          std::to_string(unusable) + " RIN line" + (unusable == 1 ? " is" : "s are") +
+          std::to_string(unusable) + " RIN line" +
+          (unusable == 1 ? " is" : "s are") +
           " not a number from 1 to 32767 (line " +
           std::to_string(firstUnusable->rinLine) + ": \"" +
           firstUnusable->rinText + "\")");

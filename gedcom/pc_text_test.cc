@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Zhukov Iv", 7},
         PcCase{"GreekInLatinLettersWithTheirAccents",
                "\xCE\x94\xCF\x81\xCE\xAC\xCE\xBC\xCE\xB1", "Dr\xA0ma", 5},
-        PcCase{"GreekBesideLatin", "K. \xCE\x94\xCF\x81\xCE\xAC\xCE\xBC\xCE\xB1, "
+        PcCase{"GreekBesideLatin",
+               "K. \xCE\x94\xCF\x81\xCE\xAC\xCE\xBC\xCE\xB1, "
                "Gr\xC3\xA8" "ce", "K. Dr\xA0ma, Gr\x8A" "ce", 5},
         PcCase{"SignsWithAMarkStayUnknown", "\xE2\x89\xA0", "?", 1},
         PcCase{"ControlsNeverStored", "a\tb\x01" "c\x7F", "a b?c?", 3},
