@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 // The header is looked at up to here for its CHAR line.
-constexpr size_t kHeaderScanBytes = 64 * 1024;
+constexpr size_t kHeaderScanBytes = kCharacterSetHeadBytes;
 
 struct SetName {
   std::string_view name;  // upper case, without blanks and hyphens
@@ -90,9 +90,6 @@ std::string FindCharValue(std::string_view bytes) {
   return "";
 }
 
-bool IsUtf16(CharacterSet set) {
-  return set == CharacterSet::kUtf16Le || set == CharacterSet::kUtf16Be;
-}
 
 // UTF-16 by its byte-order mark or by the zero bytes around the first "0".
 bool DetectUtf16(std::string_view bytes, CharacterSetChoice& choice) {
@@ -113,36 +110,28 @@ bool DetectUtf16(std::string_view bytes, CharacterSetChoice& choice) {
   return false;
 }
 
-CharacterSet DefaultSet(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? CharacterSet::kUtf8 : CharacterSet::kAnsel;
-}
-
-bool HasHighBytes(std::string_view bytes) {
-  for (char c : bytes) {
-    if (static_cast<uint8_t>(c) >= 0x80) return true;
-  }
-  return false;
+CharacterSet DefaultSet(const Utf8Scan& whole) {
+  return whole.valid ? CharacterSet::kUtf8 : CharacterSet::kAnsel;
 }
 
 // An 8-bit file: the declared set, checked against what the bytes can be.
-void ChooseEightBitSet(std::string_view bytes, CharacterSetChoice& choice) {
+void ChooseEightBitSet(const Utf8Scan& whole, CharacterSetChoice& choice) {
   CharacterSet declared;
   if (choice.declared.empty()) {
-    choice.set = DefaultSet(bytes);
+    choice.set = DefaultSet(whole);
   } else if (!ParseCharacterSetName(choice.declared, declared)) {
-    choice.set = DefaultSet(bytes);
+    choice.set = DefaultSet(whole);
     choice.warning = "unknown character set \"" + choice.declared +
                      "\"; read as " +
                      std::string(CharacterSetName(choice.set));
   } else if (IsUtf16(declared)) {
-    choice.set = DefaultSet(bytes);
+    choice.set = DefaultSet(whole);
     choice.warning = "CHAR " + choice.declared +
                      " but the file is not UTF-16; read as " +
                      std::string(CharacterSetName(choice.set));
   } else {
     choice.set = declared;
-    if (declared != CharacterSet::kUtf8 && HasHighBytes(bytes) &&
-        IsValidUtf8(bytes)) {
+    if (declared != CharacterSet::kUtf8 && whole.highBytes && whole.valid) {
       choice.warning = "CHAR " + choice.declared +
                        " but the text reads as valid UTF-8; if names look "
                        "wrong, import again with --charset UTF-8";
@@ -164,6 +153,7 @@ std::string ReplaceNonAscii(std::string_view bytes) {
 }
 
 std::string CheckUtf8(std::string_view bytes) {
+  if (IsPlainAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   size_t position = 0;
@@ -187,31 +177,60 @@ const char* IconvName(CharacterSet set) {
 }
 
 // Converts with iconv; a sequence it cannot read becomes U+FFFD and the
-// conversion goes on one code unit later.
-std::string ConvertWithIconv(std::string_view bytes, CharacterSet set) {
-  iconv_t converter = iconv_open("UTF-8", IconvName(set));
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    return ReplaceNonAscii(bytes);
-  }
-  const size_t unit = IsUtf16(set) ? 2 : 1;
-  std::string out;
-  std::vector<char> buffer(64 * 1024);
+// conversion goes on one code unit later. A sequence cut by the end of the
+// bytes is left in `rest` unless `last`.
+void ConvertPiece(iconv_t converter, std::string_view bytes, bool last,
+                  size_t unit, std::string& out, std::string& rest) {
+  char buffer[16 * 1024];
   char* in = const_cast<char*>(bytes.data());
   size_t inLeft = bytes.size();
   while (inLeft > 0) {
-    char* to = buffer.data();
-    size_t toLeft = buffer.size();
+    char* to = buffer;
+    size_t toLeft = sizeof buffer;
     size_t result = iconv(converter, &in, &inLeft, &to, &toLeft);
     int error = errno;
-    out.append(buffer.data(), static_cast<size_t>(to - buffer.data()));
+    out.append(buffer, static_cast<size_t>(to - buffer));
     if (result != static_cast<size_t>(-1) || error == E2BIG) continue;
+    if (error == EINVAL && !last) {
+      rest.assign(in, inLeft);
+      return;
+    }
     out += kReplacementUtf8;
     size_t skip = error == EINVAL ? inLeft : std::min(unit, inLeft);
     in += skip;
     inLeft -= skip;
   }
+}
+
+std::string ConvertWithIconv(std::string_view bytes, CharacterSet set) {
+  iconv_t converter = iconv_open("UTF-8", IconvName(set));
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return ReplaceNonAscii(bytes);
+  }
+  std::string out, rest;
+  ConvertPiece(converter, bytes, true, IsUtf16(set) ? 2 : 1, out, rest);
   iconv_close(converter);
   return out;
+}
+
+bool UsesIconv(CharacterSet set) {
+  return set != CharacterSet::kAnsel && set != CharacterSet::kUtf8 &&
+         set != CharacterSet::kAscii;
+}
+
+// How many bytes at the end of `piece` start a sequence that goes on in
+// the next piece.
+size_t OpenSequence(std::string_view piece) {
+  size_t back = 0;
+  while (back < 3 && back < piece.size()) {
+    uint8_t byte = static_cast<uint8_t>(piece[piece.size() - 1 - back]);
+    ++back;
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2
+                                                                        : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -239,18 +258,100 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-CharacterSetChoice DetectCharacterSet(std::string_view bytes) {
+bool IsUtf16(CharacterSet set) {
+  return set == CharacterSet::kUtf16Le || set == CharacterSet::kUtf16Be;
+}
+
+void ScanUtf8(Utf8Scan& scan, std::string_view piece) {
+  if (!scan.valid) return;  // the answer is known
+  std::string joined;
+  if (!scan.carry.empty()) {
+    joined = scan.carry;
+    joined.append(piece);
+    piece = joined;
+  }
+  size_t open = OpenSequence(piece);
+  std::string_view complete = piece.substr(0, piece.size() - open);
+  if (!scan.highBytes || open > 0) {
+    for (char c : piece) {
+      if (static_cast<uint8_t>(c) >= 0x80) {
+        scan.highBytes = true;
+        break;
+      }
+    }
+  }
+  scan.valid = IsValidUtf8(complete);
+  scan.carry.assign(piece.substr(piece.size() - open));
+}
+
+void EndUtf8Scan(Utf8Scan& scan) {
+  if (!scan.carry.empty()) scan.valid = false;
+  scan.carry.clear();
+}
+
+CharacterSetChoice ChooseCharacterSet(std::string_view head,
+                                      const Utf8Scan& whole) {
   CharacterSetChoice choice;
-  if (DetectUtf16(bytes, choice)) return choice;
-  if (StartsWith(bytes, kUtf8Mark)) {
+  if (DetectUtf16(head, choice)) return choice;
+  if (StartsWith(head, kUtf8Mark)) {
     choice.set = CharacterSet::kUtf8;
     choice.byteOrderMark = true;
-    choice.declared = FindCharValue(bytes.substr(kUtf8Mark.size()));
+    choice.declared = FindCharValue(head.substr(kUtf8Mark.size()));
     return choice;
   }
-  choice.declared = FindCharValue(bytes);
-  ChooseEightBitSet(bytes, choice);
+  choice.declared = FindCharValue(head);
+  ChooseEightBitSet(whole, choice);
   return choice;
+}
+
+CharacterSetChoice DetectCharacterSet(std::string_view bytes) {
+  Utf8Scan whole;
+  ScanUtf8(whole, bytes);
+  EndUtf8Scan(whole);
+  return ChooseCharacterSet(bytes.substr(0, kHeaderScanBytes), whole);
+}
+
+void OpenTextDecoder(TextDecoder& decoder, CharacterSet set) {
+  decoder.set = set;
+  decoder.rest.clear();
+  decoder.converter = UsesIconv(set) ? iconv_open("UTF-8", IconvName(set))
+                                     : reinterpret_cast<iconv_t>(-1);
+}
+
+std::string DecodeLine(TextDecoder& decoder, std::string_view bytes) {
+  switch (decoder.set) {
+    case CharacterSet::kAnsel: return AnselToUtf8(bytes);
+    case CharacterSet::kUtf8: return CheckUtf8(bytes);
+    case CharacterSet::kAscii: return ReplaceNonAscii(bytes);
+    default: break;
+  }
+  if (decoder.converter == reinterpret_cast<iconv_t>(-1)) {
+    return ReplaceNonAscii(bytes);
+  }
+  std::string out, rest;
+  iconv(decoder.converter, nullptr, nullptr, nullptr, nullptr);
+  ConvertPiece(decoder.converter, bytes, true, 1, out, rest);
+  return out;
+}
+
+std::string DecodePiece(TextDecoder& decoder, std::string_view bytes,
+                        bool last) {
+  std::string out;
+  if (decoder.converter == reinterpret_cast<iconv_t>(-1)) {
+    return ReplaceNonAscii(bytes);
+  }
+  std::string joined = decoder.rest;
+  joined.append(bytes);
+  decoder.rest.clear();
+  ConvertPiece(decoder.converter, joined, last, 2, out, decoder.rest);
+  return out;
+}
+
+void CloseTextDecoder(TextDecoder& decoder) {
+  if (decoder.converter != reinterpret_cast<iconv_t>(-1)) {
+    iconv_close(decoder.converter);
+  }
+  decoder.converter = reinterpret_cast<iconv_t>(-1);
 }
 
 std::string DecodeToUtf8(std::string_view bytes, CharacterSet set) {

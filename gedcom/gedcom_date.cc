@@ -117,6 +117,24 @@ bool StripCalendars(std::string& text, bool& julian, std::string& reason) {
     }
     text.replace(at, close - at + 1, " ");
   }
+  // GEDCOM 7 names the calendar by a word before the date.
+  for (const char* calendar : {"GREGORIAN", "JULIAN", "FRENCH_R", "HEBREW"}) {
+    std::string_view word = calendar;
+    for (size_t at = text.find(word); at != std::string::npos;
+         at = text.find(word, at + 1)) {
+      bool alone = (at == 0 || text[at - 1] == ' ') &&
+                   (at + word.size() == text.size() ||
+                    text[at + word.size()] == ' ');
+      if (!alone) continue;
+      if (word == "JULIAN") {
+        julian = true;
+      } else if (word != "GREGORIAN") {
+        reason = "a date of the calendar " + std::string(word);
+        return false;
+      }
+      text.replace(at, word.size(), " ");
+    }
+  }
   return true;
 }
 
@@ -259,7 +277,10 @@ GedcomDate ConvertTokens(const Tokens& tokens, std::string& reason) {
   } else if (first == "FROM") {
     size_t toAt = FindToken(tokens, 1, "TO");
     if (ParseSimple(tokens, 1, toAt, date, reason)) {
-      if (toAt == n) return Packed(date, kQualifierExact, DateHold::kHeld);
+      if (toAt == n) {
+        return Packed(date, kQualifierExact, DateHold::kPartly,
+                      "a period without its end, held as its first date");
+      }
       return Packed(date, kQualifierExact, DateHold::kPartly,
                     "a period, held as its first date");
     }

@@ -5,7 +5,7 @@
 // ABT, EST and CAL are held as about, BEF as before, AFT as after, and the
 // nonstandard ABOUT, CIRCA, CA, C, BEFORE and AFTER likewise. Forms the
 // packed date cannot hold are held in part, the rest of the text going to
-// the notes: BET x AND y as after x, FROM x TO y as x, TO y as before y,
+// the notes: BET x AND y as after x, FROM x (TO y) as x, TO y as before y,
 // INT x (phrase) as x, a Julian date as its day, month and year. A phrase,
 // a year above 4095, a date before Christ, another calendar or text that is
 // no GEDCOM date is not held at all.

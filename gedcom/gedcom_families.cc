@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_fields.h"
+#include "gedcom/note_wording.h"
 
 namespace {
 
 constexpr int32_t kNone = -1;
-constexpr std::string_view kMarriageLabel = "Marriage: ";
 
 struct Linking {
-  std::vector<ImportedPerson>& persons;
-  std::vector<ImportedFamily>& families;
+  std::deque<ImportedPerson>& persons;
+  std::deque<ImportedFamily>& families;
   const XrefIndex& personIndex;
   const XrefIndex& familyIndex;
   ImportReport& report;
@@ -121,7 +122,7 @@ int32_t ChooseParents(Linking& link, const ImportedPerson& person,
         !Contains(candidates, found->second)) {
       continue;
     }
-    if (pointer.pedigree.empty() || pointer.pedigree == "BIRTH") {
+    if (pointer.byBirth) {
       return found->second;
     }
     if (anyFamc == kNone) anyFamc = found->second;
@@ -203,7 +204,7 @@ void CollectRoles(Linking& link) {
 // wife; a sex the file leaves open is taken from the only role held.
 void SettleSex(Linking& link, size_t p) {
   ImportedPerson& person = link.persons[p];
-  uint8_t& sex = person.plan.sex;
+  uint8_t& sex = person.record.sex;
   bool husband = !link.husbandOf[p].empty();
   bool wife = !link.wifeOf[p].empty();
   if (sex != 'M' && sex != 'F') {
@@ -232,67 +233,88 @@ std::string WithSpouse(const Linking& link, int32_t other) {
   return " (with " + link.persons[other].displayName + ")";
 }
 
-// The family's notes and kept texts go to the notes of both spouses.
+// The family's lines go to the notes of both spouses, each naming the
+// other; a family without either has no one to hold them.
 void ShareFamilyNotes(Linking& link, size_t f) {
   const ImportedFamily& family = link.families[f];
   const int32_t spouses[2] = {link.husband[f], link.wife[f]};
+  if (family.notes.empty()) return;
+  if (spouses[0] == kNone && spouses[1] == kNone) {
+    AddNotImported(link.report, "FAM without HUSB or WIFE (its notes)",
+                   family.line);
+    return;
+  }
   for (int i = 0; i < 2; ++i) {
     if (spouses[i] == kNone) continue;
-    ImportedPerson& person = link.persons[spouses[i]];
     std::string with = WithSpouse(link, spouses[1 - i]);
-    for (const std::string& note : family.notes) {
-      std::string_view text = note;
-      if (text.starts_with(kMarriageLabel)) {
-        text.remove_prefix(kMarriageLabel.size());  // a note under MARR
+    std::string lines;
+    lines.reserve(family.notes.size());
+    for (char c : family.notes) {
+      if (c == kWithSpouse) {
+        lines += with;
+      } else {
+        lines += c;
       }
-      person.notes.push_back("Marriage" + with + ": " + std::string(text));
     }
-    for (const std::string& text : family.keptTexts) {
-      person.keptTexts.push_back(text + with);
-    }
+    AddNoteLine(link.persons[spouses[i]].notes, lines);
   }
 }
 
-void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins,
-                const std::vector<int32_t>& refs) {
-  MarriagePlan& plan = link.families[f].plan;
-  plan.ref = refs[f];
-  plan.husband = link.husband[f] != kNone ? rins[link.husband[f]] : 0;
-  plan.wife = link.wife[f] != kNone ? rins[link.wife[f]] : 0;
-  plan.children.clear();
+void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins) {
+  ImportedFamily& family = link.families[f];
+  family.record.husband = static_cast<StoredRin>(
+      link.husband[f] != kNone ? rins[link.husband[f]] : 0);
+  family.record.wife = static_cast<StoredRin>(
+      link.wife[f] != kNone ? rins[link.wife[f]] : 0);
+  family.childRins.clear();
   for (auto child = link.children[f].rbegin();
        child != link.children[f].rend(); ++child) {
-    plan.children.push_back(rins[*child]);
+    family.childRins.push_back(rins[*child]);
   }
 }
 
 }  // namespace
 
-ImportedFamily ConvertFamily(const GedcomNode& record,
-                             const NoteRecords& noteRecords,
-                             ImportReport& report) {
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
+                             MarriagePlan& plan) {
   ImportedFamily family;
+  Take(&record);
   family.xref = record.xref;
   family.line = record.line;
-  family.plan.line = record.line;
-  family.plan.marriage.rawDate = PafDate{};
+  plan = MarriagePlan{};
+  plan.line = record.line;
+  plan.marriage.rawDate = PafDate{};
+  const std::string with(1, kWithSpouse);
+  FactLines lines{family.notes, with, report};
+  const GedcomNode* marriage = FindChild(record, "MARR");
   for (const GedcomNode& child : record.children) {
-    if (!child.pointer) continue;
-    GedcomPointer pointer{child.value, child.line, ""};
-    if (child.tag == "HUSB") family.husbands.push_back(pointer);
-    if (child.tag == "WIFE") family.wives.push_back(pointer);
-    if (child.tag == "CHIL") family.children.push_back(pointer);
+    const std::string& tag = child.tag;
+    if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") {
+      Take(&child);
+      if (!child.pointer || IsVoidPointer(child)) continue;
+      GedcomPointer pointer{child.value, child.line, true};
+      if (tag == "HUSB") family.husbands.push_back(pointer);
+      if (tag == "WIFE") family.wives.push_back(pointer);
+      if (tag == "CHIL") family.children.push_back(pointer);
+    } else if (&child == marriage) {
+      ConvertEvent(child, TagLabel(tag), report, plan.marriage,
+                   family.notes, with);
+      AddEventLines(child, TagLabel(tag), true, lines);
+    } else if (tag == "NOTE" || tag == "SNOTE") {
+      AddNoteOf(child, kFamilyLabel, lines);
+    } else if (tag == "SOUR") {
+      AddCitation(child, kFamilyLabel, lines);
+    } else if (tag == "OBJE") {
+      AddMedia(child, kFamilyLabel, lines);
+    } else if (IsEventTag(tag)) {
+      AddEventLines(child, EventLabel(child), false, lines);
+    }
   }
-  if (const GedcomNode* marriage = FindChild(record, "MARR")) {
-    ConvertEvent(*marriage, "Marriage", report, family.plan.marriage,
-                 family.keptTexts);
-  }
-  CollectNotes(record, noteRecords, report, family.notes);
   return family;
 }
 
-void LinkFamilies(std::vector<ImportedPerson>& persons,
-                  std::vector<ImportedFamily>& families,
+void LinkFamilies(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,
@@ -312,7 +334,7 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   chains.wifeNext.assign(m, 0);
   for (size_t p = 0; p < n; ++p) {
     SettleSex(link, p);
-    const auto& walked = persons[p].plan.sex == 'M' ? link.husbandOf[p]
+    const auto& walked = persons[p].record.sex == 'M' ? link.husbandOf[p]
                                                     : link.wifeOf[p];
     if (!walked.empty()) {
       chains.firstMarriage[p] = static_cast<MarriageRef>(refs[walked[0]]);
@@ -322,6 +344,6 @@ void LinkFamilies(std::vector<ImportedPerson>& persons,
   }
   for (size_t f = 0; f < m; ++f) {
     ShareFamilyNotes(link, f);
-    FillFamily(link, f, rins, refs);
+    FillFamily(link, f, rins);
   }
 }

@@ -7,6 +7,7 @@
 #define LINDEN_GEDCOM_GEDCOM_FAMILIES_H_
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,19 +15,23 @@
 #include "gedcom/gedcom_individuals.h"
 
 struct ImportedFamily {
-  MarriagePlan plan;  // the marriage date and place; people come later
+  // The marriage date, the places as entries of the name pool; people come
+  // later.
+  MarriageRecord record;
+  std::vector<int32_t> childRins;  // in sibling-chain order, once linked
   std::string xref;
   int32_t line = 0;
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
   std::vector<GedcomPointer> wives;
   std::vector<GedcomPointer> children;  // CHIL lines, in order
-  std::vector<std::string> notes;
-  std::vector<std::string> keptTexts;
+  // The notes lines of the family, kWithSpouse where each spouse's copy
+  // names the other (gedcom_facts.h).
+  std::string notes;
 };
 
-ImportedFamily ConvertFamily(const GedcomNode& record,
-                             const NoteRecords& noteRecords,
-                             ImportReport& report);
+// The family, and in `plan` the date and place of its marriage.
+ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
+                             MarriagePlan& plan);
 
 // Identifier -> index into the kept individuals or families.
 using XrefIndex = std::unordered_map<std::string, int32_t>;
@@ -43,10 +48,10 @@ struct FamilyChains {
 // Resolves every family pointer, settles the questions the database cannot
 // hold as given (reporting them), and fills the families' husband, wife
 // and children RINs, the individuals' sex where only their family role
-// tells it, and the family notes of each spouse. `rins` and `refs` are the
-// numbers given to the individuals and families.
-void LinkFamilies(std::vector<ImportedPerson>& persons,
-                  std::vector<ImportedFamily>& families,
+// tells it, and the family's notes lines of each spouse. `rins` and `refs`
+// are the numbers given to the individuals and families.
+void LinkFamilies(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,

@@ -1,6 +1,7 @@
 #include "gedcom/gedcom_fields.h"
 
 #include "gedcom/gedcom_date.h"
+#include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_name.h"
 #include "gedcom/pc_text.h"
 #include "platform/cp437.h"
@@ -31,8 +32,8 @@ void ReportReplaced(const FieldSource& source, std::string_view utf8,
 }
 
 void ConvertDate(const GedcomNode& date, std::string_view label,
-                 ImportReport& report, EventPlan& plan,
-                 std::vector<std::string>& notes) {
+                 ImportReport& report, EventPlan& plan, std::string& notes,
+                 std::string_view with) {
   GedcomDate converted = ConvertGedcomDate(date.value);
   if (converted.hold == DateHold::kHeld ||
       converted.hold == DateHold::kPartly) {
@@ -52,13 +53,14 @@ void ConvertDate(const GedcomNode& date, std::string_view label,
               what + " cannot be held (" + converted.reason +
                   "); left empty, kept in the notes");
   }
-  notes.push_back(std::string(label) + " date: " + SquashBlanks(date.value));
+  AddNoteLine(notes, std::string(label) + " date: " +
+                         SquashBlanks(date.value) + std::string(with));
 }
 
 void ConvertPlace(const GedcomNode& place, std::string_view label,
-                  ImportReport& report, EventPlan& plan,
-                  std::vector<std::string>& notes) {
-  std::string whole = SquashBlanks(NodeText(place));
+                  ImportReport& report, EventPlan& plan, std::string& notes,
+                  std::string_view with) {
+  std::string whole = PlaceText(place);
   std::vector<std::string> parts = SplitPlace(whole);
   std::vector<std::string> folded = FoldPlace(parts, kPlaceParts);
   std::string what = LowerLabel(label) + " place";
@@ -75,7 +77,10 @@ void ConvertPlace(const GedcomNode& place, std::string_view label,
     plan.places[i] = PcField(source, folded[i], kNameFieldWidth, cut);
     anyCut = anyCut || cut;
   }
-  if (anyCut) notes.push_back(std::string(label) + " place: " + whole);
+  if (anyCut) {
+    AddNoteLine(notes,
+                std::string(label) + " place: " + whole + std::string(with));
+  }
 }
 
 }  // namespace
@@ -98,14 +103,15 @@ std::string PcField(const FieldSource& source, std::string_view utf8,
 }
 
 void ConvertEvent(const GedcomNode& event, std::string_view label,
-                  ImportReport& report, EventPlan& plan,
-                  std::vector<std::string>& notes) {
+                  ImportReport& report, EventPlan& plan, std::string& notes,
+                  std::string_view with) {
   plan.rawDate = PafDate{};
-  if (const GedcomNode* date = FindChild(event, "DATE")) {
-    ConvertDate(*date, label, report, plan, notes);
+  Take(&event);
+  if (const GedcomNode* date = TakeChild(event, "DATE")) {
+    ConvertDate(*date, label, report, plan, notes, with);
   }
   if (const GedcomNode* place = FindChild(event, "PLAC")) {
-    ConvertPlace(*place, label, report, plan, notes);
+    ConvertPlace(*place, label, report, plan, notes, with);
   }
 }
 

@@ -30,10 +30,10 @@ std::string PcField(const FieldSource& source, std::string_view utf8,
 
 // The date and place of an event (BIRT, CHR, MARR, ...). `label` names it
 // in the notes lines ("Birth"); what the fields cannot hold is added to
-// `notes` (UTF-8).
+// `notes` as lines (UTF-8), each ended by `with` (gedcom_facts.h).
 void ConvertEvent(const GedcomNode& event, std::string_view label,
-                  ImportReport& report, EventPlan& plan,
-                  std::vector<std::string>& notes);
+                  ImportReport& report, EventPlan& plan, std::string& notes,
+                  std::string_view with = "");
 
 // Notes text (lines split at '\n') in code page 437 for the notes file.
 std::string PcNotes(const FieldSource& source, std::string_view utf8);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -311,6 +312,211 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
       << report_.substr(report_.size() - 400);
   EXPECT_EQ(Text(Person(1).surname), "S1");
   EXPECT_EQ(Person(32767).surname, 0);  // "A" and S1-S32765 fill the tree
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GedcomImportTest, RinGapsAreSaidAlways) {
+  WriteHostFile(temp_.File("gaps.ged"),
+                "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 RIN 2\n"
+                "0 @B@ INDI\n1 NAME Bob /B/\n1 RIN 6\n0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("gaps.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("4 RINs between 1 and 5 have no record and are "
+                       "stored as deleted records.\n"))
+      << report_;
+  EXPECT_TRUE(Reported(": 2 individuals, 4 deleted records in RIN gaps, "))
+      << report_;
+  EXPECT_EQ(Person(5).sex, 'D');
+}
+
+struct RinOrderCase {
+  const char* name;
+  const char* rins[2];  // the RIN lines of two individuals, nullptr: none
+  const char* reason;
+};
+
+class GedcomRinOrderTest : public GedcomImportTest,
+                           public ::testing::WithParamInterface<RinOrderCase> {
+};
+
+TEST_P(GedcomRinOrderTest, TheReportSaysWhyTheFileOrderWasUsed) {
+  std::string gedcom = "0 HEAD\n";
+  for (int i = 0; i < 2; ++i) {
+    gedcom += "0 @P" + std::to_string(i) + "@ INDI\n1 NAME P /Q/\n";
+    if (GetParam().rins[i] != nullptr) {
+      gedcom += std::string("1 RIN ") + GetParam().rins[i] + "\n";
+    }
+  }
+  WriteHostFile(temp_.File("order.ged"), gedcom + "0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("order.ged")), 0) << report_;
+  EXPECT_TRUE(Reported(std::string("Individuals numbered in file order, not "
+                                   "by their RIN lines: ") +
+                       GetParam().reason + ".\n"))
+      << report_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GedcomRinOrderTest,
+    ::testing::Values(
+        RinOrderCase{"Missing", {"4", nullptr}, "1 individual has no RIN line"},
+        RinOrderCase{"OutOfRange",
+                     {"40000", "2"},
+                     "1 RIN line is not a number from 1 to 32767 (line 4: "
+                     "\"40000\")"},
+        RinOrderCase{"Shared", {"7", "7"}, "RIN 7 is given twice (lines 4 "
+                                           "and 7)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GedcomImportTest, NotImportedListNeedsNoVerboseAndVerboseGivesLines) {
+  WriteHostFile(temp_.File("chan.ged"),
+                "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 CHAN\n2 DATE 1 JAN "
+                "2000\n1 _UID 12\n0 @S@ SUBM\n1 NAME Me\n0 TRLR\n");
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("  INDI.CHAN: 1\n  INDI._UID: 1\n  SUBM record: 1\n"))
+      << report_;
+  EXPECT_FALSE(Reported("line 4:")) << report_;
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged"), {"--verbose"}), 1);  // exists
+  std::filesystem::remove_all(Database());
+  ASSERT_EQ(ImportFile(temp_.File("chan.ged"), {"--verbose"}), 0);
+  EXPECT_TRUE(Reported("line 4: INDI.CHAN not imported\n")) << report_;
+  EXPECT_TRUE(Reported("line 7: SUBM record not imported\n")) << report_;
+}
+
+}  // namespace
+
+namespace {
+
+std::string NotesFile(const std::string& database) {
+  return ReadHostFile(database + "/NOTES2.DAT");
+}
+
+struct ChainCase {
+  size_t length;     // characters of the one note
+  size_t records;    // note records of its chain
+};
+
+class GedcomNoteChainTest : public GedcomImportTest,
+                            public ::testing::WithParamInterface<ChainCase> {
+};
+
+// The worksheet reads a full last record on into whatever follows; the
+// chain ends its last line itself, with a record whose filler writes
+// nothing and whose last byte ends the line when the text fills its last.
+TEST_P(GedcomNoteChainTest, EveryChainEndsItsLastLine) {
+  std::string note(GetParam().length, 'x');
+  ASSERT_EQ(ImportText("0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 NOTE " +
+                       note.substr(0, 200) + "\n2 CONC " + note.substr(200) +
+                       "\n0 @B@ INDI\n1 NAME Bob /B/\n0 TRLR\n"),
+            0);
+  std::string notes = NotesFile(Database());
+  EXPECT_EQ(notes.size(), (1 + GetParam().records) * 256);
+  std::string sheets = Sheets({"--all", "--notes"});
+  size_t end = sheets.find("NOTES:\n" + note + "\n");
+  ASSERT_NE(end, std::string::npos) << sheets;
+  EXPECT_EQ(sheets.find_first_not_of(' ', end + 8 + note.size()),
+            sheets.find("Worksheet for Bob B"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GedcomNoteChainTest,
+                         ::testing::Values(ChainCase{253, 1},
+                                           ChainCase{254, 2},
+                                           ChainCase{255, 2},
+                                           ChainCase{508, 3}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.length);
+                         });
+
+TEST_F(GedcomImportTest, ANoteLongerThanTheNotesFileKeepsWhatFits) {
+  const size_t capacity = 32767 * 254;
+  std::string gedcom = "0 HEAD\n0 @A@ INDI\n1 NAME Ann /A/\n1 NOTE start\n";
+  std::string line(200, 'y');
+  for (size_t written = 5; written < capacity + 1000; written += 200) {
+    gedcom += "2 CONC " + line + "\n";
+  }
+  gedcom += "0 @B@ INDI\n1 NAME Bob /B/\n1 NOTE lost\n0 TRLR\n";
+  ASSERT_EQ(ImportText(gedcom), 0) << report_.substr(0, 400);
+  EXPECT_TRUE(Reported("notes of @A@ cut after 8322817 of ")) << report_;
+  EXPECT_TRUE(Reported("notes of @B@ left out: the notes file holds 32767"));
+  std::string notes = NotesFile(Database());
+  ASSERT_EQ(notes.size(), 32768u * 256);
+  EXPECT_EQ(notes.substr(256 + 2, 5), "start");
+  EXPECT_EQ(notes.back(), '\x01');  // the last line ends
+  EXPECT_EQ(Person(2).notes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct RomanisedCase {
+  const char* name;
+  const char* lines;  // under "1 NAME 太郎 /山田/"
+};
+
+class GedcomRomanisedTest
+    : public GedcomImportTest,
+      public ::testing::WithParamInterface<RomanisedCase> {};
+
+// A name whose letters have no code-page-437 form takes the romanised form
+// the file gives: GEDCOM 5.5.1 ROMN or FONE, GEDCOM 7 TRAN. Kana in a FONE
+// line are no better and are passed over.
+TEST_P(GedcomRomanisedTest, TheRomanisedFormIsStored) {
+  ASSERT_EQ(ImportText(std::string("0 HEAD\n1 CHAR UTF-8\n0 @J@ INDI\n"
+                                   "1 NAME \xE5\xA4\xAA\xE9\x83\x8E "
+                                   "/\xE5\xB1\xB1\xE7\x94\xB0/\n") +
+                       GetParam().lines +
+                       "1 BIRT\n2 PLAC \xE6\x9D\xB1\xE4\xBA\xAC\n"
+                       "3 ROMN Tokyo\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Text(Person(1).given1), "Taro");
+  EXPECT_EQ(Text(Person(1).surname), "Yamada");
+  EXPECT_EQ(Text(Person(1).birthPlace1), "Tokyo");
+  EXPECT_TRUE(Reported("stored in its romanised form \"Taro /Yamada/\""))
+      << report_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GedcomRomanisedTest,
+    ::testing::Values(
+        RomanisedCase{"Romn", "2 ROMN Taro /Yamada/\n3 TYPE romaji\n"},
+        RomanisedCase{"KanaFoneThenRomn",
+                      "2 FONE \xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86 "
+                      "/\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0/\n"
+                      "2 ROMN Taro /Yamada/\n"},
+        RomanisedCase{"Tran", "2 TRAN Taro /Yamada/\n3 LANG ja-Latn\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GedcomImportTest, WithoutARomanisedFormTheLettersBecomeQuestionMarks) {
+  ASSERT_EQ(ImportText("0 HEAD\n1 CHAR UTF-8\n0 @J@ INDI\n"
+                       "1 NAME \xE5\xA4\xAA /\xD0\x98\xD0\xB2\xD0\xB0"
+                       "\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0/\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Text(Person(1).given1), "?");
+  EXPECT_EQ(Text(Person(1).surname), "Ivanova");  // Cyrillic has a Latin form
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GedcomImportTest, Gedcom7IsReadAndSaysSo) {
+  ASSERT_EQ(ImportFile(Fixture("gedcom7.ged")), 0) << report_;
+  EXPECT_TRUE(Reported("Read as GEDCOM 7.0")) << report_;
+  EXPECT_FALSE(Reported("VOID")) << report_;  // a pointer to nothing
+  EXPECT_FALSE(Reported("faults")) << report_;
+  EXPECT_FALSE(Reported("Not imported")) << report_;
+  EXPECT_EQ(Person(1).sex, 'U');  // SEX X
+  EXPECT_EQ(Person(1).parentsMarriage, 0);
+  EXPECT_EQ(Person(1).birthDate, (PafDate{0x6A, 0x40, 0x86, 0}));
+  std::string sheet = Sheets({"1", "--notes"});
+  EXPECT_NE(sheet.find("NOTES:\nBirth date: JULIAN 1 JAN 1700\n"
+                       "Shared among many\nand kept where referenced\n"
+                       "Associate: Mr Stockdale, Landlord\n"
+                       "Source: Entry 5\n"),
+            std::string::npos)
+      << sheet;
 }
 
 }  // namespace

@@ -2,31 +2,15 @@
 
 #include <string_view>
 
+#include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_fields.h"
 #include "gedcom/gedcom_name.h"
+#include "gedcom/note_wording.h"
 #include "platform/cp437.h"
 
 namespace {
 
 constexpr size_t kGivenNameSlots = 3;
-
-struct EventTag {
-  const char* tag;
-  const char* label;
-};
-
-// Events whose notes are marked with the event's name.
-constexpr EventTag kNoteLabels[] = {
-    {"BIRT", "Birth"},  {"CHR", "Christening"}, {"BAPM", "Baptism"},
-    {"DEAT", "Death"},  {"BURI", "Burial"},     {"MARR", "Marriage"},
-};
-
-const char* NoteLabel(std::string_view tag) {
-  for (const EventTag& entry : kNoteLabels) {
-    if (tag == entry.tag) return entry.label;
-  }
-  return nullptr;
-}
 
 // The name as a reader would write it: the slashes taken out.
 std::string PlainName(std::string_view value) {
@@ -52,140 +36,221 @@ std::string NamePart(ImportReport& report, int32_t line, const char* what,
   return bytes;
 }
 
+// The NAME value, or its romanised form when its letters have no
+// code-page-437 form (reported).
+std::string NameValue(const GedcomNode& name, ImportReport& report) {
+  std::string value = RomanisedForm(name, name.value);
+  if (value != name.value) {
+    AddReport(report, ReportKind::kCharacters, name.line,
+              "name \"" + name.value + "\" stored in its romanised form \"" +
+                  value + "\"");
+  }
+  return value;
+}
+
+// The parts the name line spells out again (GIVN, SURN, ...) went in with
+// it.
+void TakeNameParts(const GedcomNode& name) {
+  for (const char* tag : {"GIVN", "SURN", "SPFX", "NSFX", "NPFX"}) {
+    for (const GedcomNode& child : name.children) {
+      if (child.tag == tag) Take(&child);
+    }
+  }
+}
+
 void ConvertName(const GedcomNode& record, const GedcomNode& name,
-                 ImportReport& report, ImportedPerson& person) {
-  GedcomName parts = SplitGedcomName(name.value);
+                 ImportReport& report, ImportedPerson& person,
+                 IndividualPlan& plan) {
+  std::string value = NameValue(name, report);
+  GedcomName parts = SplitGedcomName(value);
   if (parts.givenNames.empty()) {
     parts.givenNames = SplitGedcomName(ChildValue(name, "GIVN")).givenNames;
   }
   if (parts.surname.empty()) parts.surname = ChildValue(name, "SURN");
   std::string title = ChildValue(name, "NSFX");
   if (title.empty()) title = parts.suffix;
-  if (title.empty()) title = ChildValue(record, "TITL");
+  if (title.empty() && !ChildValue(record, "TITL").empty()) {
+    title = ChildValue(record, "TITL");
+    TakeChild(record, "TITL");
+  }
   if (title.empty()) title = ChildValue(name, "NPFX");
+  TakeNameParts(name);
   std::vector<std::string> given =
       FoldGivenNames(parts.givenNames, kGivenNameSlots);
   given.resize(kGivenNameSlots);
   bool cut = false;
-  IndividualPlan& plan = person.plan;
   plan.given1 = NamePart(report, name.line, "given name", given[0], cut);
   plan.given2 = NamePart(report, name.line, "given name", given[1], cut);
   plan.given3 = NamePart(report, name.line, "given names", given[2], cut);
   plan.surname = NamePart(report, name.line, "surname", parts.surname, cut);
   plan.title = NamePart(report, name.line, "title", title, cut);
-  if (cut) person.keptTexts.push_back("Name: " + PlainName(name.value));
+  person.displayName = PlainName(value);
+  if (cut) {
+    AddNoteLine(person.notes,
+                LabelledLine(TagLabel("NAME"), "", PlainName(value)));
+  }
 }
 
-void ConvertNames(const GedcomNode& record, ImportReport& report,
-                  ImportedPerson& person) {
-  bool first = true;
-  for (const GedcomNode& child : record.children) {
-    if (child.tag != "NAME") continue;
-    if (first) {
-      ConvertName(record, child, report, person);
-      person.displayName = PlainName(child.value);
-    } else if (!PlainName(child.value).empty()) {
-      person.keptTexts.push_back("Also known as: " + PlainName(child.value));
-    }
-    first = false;
+// A later NAME: "Also known as: ...", its TYPE after it.
+std::string OtherName(const GedcomNode& name, ImportReport& report) {
+  std::string text = PlainName(NameValue(name, report));
+  TakeNameParts(name);
+  if (text.empty()) return "";
+  std::string type = ChildValue(name, "TYPE");
+  if (!type.empty()) {
+    TakeChild(name, "TYPE");
+    text += " (" + type + ")";
   }
+  return LabelledLine(kAlsoKnownAs, "", text);
+}
+
+void ConvertNameLine(const GedcomNode& record, const GedcomNode& name,
+                     bool first, FactLines& lines, ImportedPerson& person,
+                     IndividualPlan& plan) {
+  Take(&name);
+  if (first) {
+    ConvertName(record, name, lines.report, person, plan);
+  } else {
+    AddNoteLine(person.notes, OtherName(name, lines.report));
+  }
+  if (const GedcomNode* nick = TakeChild(name, "NICK")) {
+    AddNoteLine(person.notes,
+                LabelledLine(kNicknameLabel, "", SquashBlanks(nick->value)));
+  }
+  AddAttachedLines(name, TagLabel("NAME"), lines);
 }
 
 uint8_t SexOf(const GedcomNode& record) {
   std::string sex = UpperCaseLetters(ChildValue(record, "SEX"));
+  TakeChild(record, "SEX");
   if (sex == "M" || sex == "MALE") return 'M';
   if (sex == "F" || sex == "FEMALE") return 'F';
-  return 'U';
+  return 'U';  // GEDCOM 7's X (intersex) among them
 }
 
 void ConvertId(const GedcomNode& record, ImportReport& report,
-               ImportedPerson& person) {
-  const GedcomNode* refn = FindChild(record, "REFN");
+               ImportedPerson& person, IndividualPlan& plan) {
+  const GedcomNode* refn = TakeChild(record, "REFN");
   std::string id = refn != nullptr ? SquashBlanks(refn->value) : record.xref;
   int32_t line = refn != nullptr ? refn->line : record.line;
   bool cut = false;
-  person.plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
-  if (cut) person.keptTexts.push_back("ID: " + id);
+  plan.id = PcField({&report, line, "ID"}, id, kIdSize, cut);
+  if (cut) AddNoteLine(person.notes, LabelledLine(TagLabel("REFN"), "", id));
 }
 
-void ConvertEvents(const GedcomNode& record, ImportReport& report,
-                   ImportedPerson& person) {
-  IndividualPlan& plan = person.plan;
-  const GedcomNode* christening = FindChild(record, "CHR");
-  if (christening == nullptr) christening = FindChild(record, "BAPM");
-  struct Event {
-    const GedcomNode* node;
-    const char* label;
-    EventPlan* plan;
-  };
-  const Event events[] = {
-      {FindChild(record, "BIRT"), "Birth", &plan.birth},
-      {christening, "Christening", &plan.christening},
-      {FindChild(record, "DEAT"), "Death", &plan.death},
-      {FindChild(record, "BURI"), "Burial", &plan.burial},
-  };
-  for (const Event& event : events) {
-    event.plan->rawDate = PafDate{};
-    if (event.node == nullptr) continue;
-    ConvertEvent(*event.node, event.label, report, *event.plan,
-                 person.keptTexts);
+void CollectPointer(const GedcomNode& child, ImportedPerson& person) {
+  Take(&child);
+  if (!child.pointer || IsVoidPointer(child)) return;
+  GedcomPointer pointer{child.value, child.line, true};
+  if (child.tag == "FAMS") {
+    person.spouseFamilies.push_back(pointer);
+  } else {
+    if (const GedcomNode* pedigree = TakeChild(child, "PEDI")) {
+      std::string kind = UpperCaseLetters(SquashBlanks(pedigree->value));
+      pointer.byBirth = kind.empty() || kind == "BIRTH";
+    }
+    person.parentFamilies.push_back(pointer);
   }
 }
 
-void CollectPointers(const GedcomNode& record, ImportedPerson& person) {
-  for (const GedcomNode& child : record.children) {
-    if (!child.pointer) continue;
-    GedcomPointer pointer{child.value, child.line, ""};
-    if (child.tag == "FAMS") {
-      person.spouseFamilies.push_back(pointer);
-    } else if (child.tag == "FAMC") {
-      pointer.pedigree = UpperCaseLetters(ChildValue(child, "PEDI"));
-      person.parentFamilies.push_back(pointer);
+// "Associate: NAME (RIN n), RELATION": the other person (or, for GEDCOM
+// 7's @VOID@, its PHRASE) and how the two are related.
+void AddAssociate(const GedcomNode& asso, FactLines& lines) {
+  Take(&asso);
+  std::string who;
+  if (asso.pointer && !IsVoidPointer(asso)) {
+    who = Reference(kPersonReference, asso.value, asso.line);
+  } else if (const GedcomNode* phrase = TakeChild(asso, "PHRASE")) {
+    who = SquashBlanks(phrase->value);
+  } else if (!asso.pointer) {
+    who = SquashBlanks(asso.value);
+  }
+  std::string relation;
+  if (const GedcomNode* rela = TakeChild(asso, "RELA")) {
+    relation = SquashBlanks(rela->value);
+  } else if (const GedcomNode* role = TakeChild(asso, "ROLE")) {
+    relation = SquashBlanks(role->value);  // GEDCOM 7: GODP, WITN, ...
+    for (char& c : relation) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    if (const GedcomNode* phrase = TakeChild(*role, "PHRASE")) {
+      relation = SquashBlanks(phrase->value);
     }
   }
+  if (const GedcomNode* type = FindChild(asso, "TYPE")) {
+    if (type->value == "INDI") Take(type);  // GEDCOM 5.5's record kind
+  }
+  std::string body = who;
+  if (!relation.empty()) body += (body.empty() ? "" : ", ") + relation;
+  AddNoteLine(lines.notes, LabelledLine(TagLabel("ASSO"), "", body));
+  AddAttachedLines(asso, TagLabel("ASSO"), lines);
 }
 
-bool NoteOf(const GedcomNode& note, const NoteRecords& noteRecords,
-            ImportReport& report, std::string& text) {
-  if (!note.pointer) {
-    text = NodeText(note);
-    return true;
-  }
-  auto found = noteRecords.find(note.value);
-  if (found == noteRecords.end()) {
-    AddReport(report, ReportKind::kFault, note.line,
-              "NOTE points to @" + note.value +
-                  "@, which is no NOTE record; left out");
-    return false;
-  }
-  text = NodeText(*found->second);
+struct FieldEvents {
+  const GedcomNode* birth;
+  const GedcomNode* christening;
+  const GedcomNode* death;
+  const GedcomNode* burial;
+};
+
+FieldEvents FindFieldEvents(const GedcomNode& record) {
+  const GedcomNode* christening = FindChild(record, "CHR");
+  if (christening == nullptr) christening = FindChild(record, "BAPM");
+  return {FindChild(record, "BIRT"), christening, FindChild(record, "DEAT"),
+          FindChild(record, "BURI")};
+}
+
+// The date and place of a field event into its fields, the rest as lines.
+bool ConvertFieldEvent(const GedcomNode& event, const FieldEvents& fields,
+                       FactLines& lines, IndividualPlan& plan) {
+  EventPlan* target = &event == fields.birth         ? &plan.birth
+                      : &event == fields.christening ? &plan.christening
+                      : &event == fields.death       ? &plan.death
+                      : &event == fields.burial      ? &plan.burial
+                                                     : nullptr;
+  if (target == nullptr) return false;
+  std::string label(TagLabel(event.tag));
+  ConvertEvent(event, label, lines.report, *target, lines.notes);
+  AddEventLines(event, label, true, lines);
   return true;
 }
 
-void CollectNotesUnder(const GedcomNode& node, const char* label,
-                       const NoteRecords& noteRecords, ImportReport& report,
-                       std::vector<std::string>& notes) {
-  for (const GedcomNode& child : node.children) {
-    if (child.tag == "NOTE") {
-      std::string text;
-      if (NoteOf(child, noteRecords, report, text) && !text.empty()) {
-        notes.push_back(label != nullptr ? std::string(label) + ": " + text
-                                         : text);
-      }
+void ConvertChildren(const GedcomNode& record, ImportedPerson& person,
+                     IndividualPlan& plan, FactLines& lines) {
+  FieldEvents fields = FindFieldEvents(record);
+  bool firstName = true;
+  for (const GedcomNode& child : record.children) {
+    const std::string& tag = child.tag;
+    if (tag == "NAME") {
+      ConvertNameLine(record, child, firstName, lines, person, plan);
+      firstName = false;
+    } else if (ConvertFieldEvent(child, fields, lines, plan)) {
       continue;
+    } else if (tag == "FAMS" || tag == "FAMC") {
+      CollectPointer(child, person);
+    } else if (tag == "ASSO") {
+      AddAssociate(child, lines);
+    } else if (tag == "NOTE" || tag == "SNOTE") {
+      AddNoteOf(child, "", lines);
+    } else if (tag == "SOUR") {
+      AddCitation(child, "", lines);
+    } else if (tag == "OBJE") {
+      AddMedia(child, "", lines);
+    } else if (IsEventTag(tag) && !child.used) {
+      AddEventLines(child, EventLabel(child), false, lines);
     }
-    const char* childLabel = NoteLabel(child.tag);
-    CollectNotesUnder(child, childLabel != nullptr ? childLabel : label,
-                      noteRecords, report, notes);
   }
 }
 
-}  // namespace
-
-void CollectNotes(const GedcomNode& node, const NoteRecords& noteRecords,
-                  ImportReport& report, std::vector<std::string>& notes) {
-  CollectNotesUnder(node, nullptr, noteRecords, report, notes);
+void ReadRinLine(const GedcomNode& record, ImportedPerson& person) {
+  const GedcomNode* rin = TakeChild(record, "RIN");
+  if (rin == nullptr) return;
+  person.rinLine = rin->line;
+  person.rinTag = RinTagOf(record);
+  if (person.rinTag == 0) person.rinText = SquashBlanks(rin->value);
 }
+
+}  // namespace
 
 int32_t RinTagOf(const GedcomNode& record) {
   const GedcomNode* rin = FindChild(record, "RIN");
@@ -201,18 +266,17 @@ int32_t RinTagOf(const GedcomNode& record) {
 }
 
 ImportedPerson ConvertIndividual(const GedcomNode& record,
-                                 const NoteRecords& noteRecords,
-                                 ImportReport& report) {
+                                 ImportReport& report, IndividualPlan& plan) {
   ImportedPerson person;
+  Take(&record);
   person.xref = record.xref;
   person.line = record.line;
-  person.plan.line = record.line;
-  person.plan.sex = SexOf(record);
-  person.rinTag = RinTagOf(record);
-  ConvertNames(record, report, person);
-  ConvertEvents(record, report, person);
-  ConvertId(record, report, person);
-  CollectPointers(record, person);
-  CollectNotes(record, noteRecords, report, person.notes);
+  plan = IndividualPlan{};
+  plan.line = record.line;
+  plan.sex = SexOf(record);
+  ReadRinLine(record, person);
+  FactLines lines{person.notes, "", report};
+  ConvertChildren(record, person, plan, lines);
+  ConvertId(record, report, person, plan);
   return person;
 }

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kHighestLevel = 99;
-constexpr int32_t kLinesPerStep = 4096;  // between steps of the progress line
 
 struct ParsedLine {
   bool levelRead = false;
@@ -16,33 +15,8 @@ struct ParsedLine {
   bool pointer = false;
 };
 
-struct ReaderState {
-  GedcomFile file;
-  std::vector<GedcomNode*> open;  // open[n]: the last node of level n
-  bool quiet = false;  // lines under a left-out line go without a message
-  ImportReport* report = nullptr;
-  std::string_view setName;
-};
-
-void Fault(ReaderState& state, int32_t line, const std::string& text) {
+void Fault(GedcomReader& state, int32_t line, const std::string& text) {
   AddReport(*state.report, ReportKind::kFault, line, text);
-}
-
-// The next line of the text; line ends are CR LF, LF CR, CR or LF.
-std::string_view NextLine(std::string_view text, size_t& position) {
-  size_t start = position;
-  size_t end = text.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) {
-    position = text.size();
-    return text.substr(start);
-  }
-  position = end + 1;
-  char first = text[end];
-  if (position < text.size() && text[position] != first &&
-      (text[position] == '\r' || text[position] == '\n')) {
-    ++position;
-  }
-  return text.substr(start, end - start);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -144,8 +118,11 @@ bool ParseLine(std::string_view text, ParsedLine& parsed, std::string& fault) {
 
 // Control characters become U+FFFD; reports them, bytes that were not
 // valid in the character set, and a line over the GEDCOM length.
-std::string CheckLineText(ReaderState& state, int32_t number,
+std::string CheckLineText(GedcomReader& state, int32_t number,
                           std::string_view text) {
+  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) {
+    return std::string(text);
+  }
   std::string checked;
   bool controls = false, invalid = false;
   size_t characters = 0, position = 0;
@@ -179,63 +156,111 @@ GedcomNode MakeNode(int32_t number, ParsedLine& parsed) {
   return node;
 }
 
-// Hangs the node under the open node one level up; false when that level
-// is not open (a level that jumps).
-bool PlaceNode(ReaderState& state, GedcomNode node) {
+// Hangs the node under the open node one level up, a CONT or CONC line
+// onto the value above it; false when that level is not open (a level
+// that jumps).
+bool PlaceNode(GedcomReader& state, GedcomNode node) {
   size_t level = static_cast<size_t>(node.level);
-  if (level == 0) {
-    state.file.records.push_back(std::move(node));
-    state.open.assign(1, &state.file.records.back());
-    return true;
-  }
   if (level > state.open.size() || state.open.empty()) return false;
   GedcomNode* parent = state.open[level - 1];
+  if ((node.tag == "CONT" || node.tag == "CONC") && !parent->pointer &&
+      node.xref.empty()) {
+    size_t added = node.value.size() + (node.tag == "CONT" ? 1 : 0);
+    if (parent->value.size() + added > kTextLimit) {
+      if (state.cutText != parent) {
+        Fault(state, node.line,
+              "the text is longer than 9 MiB; the rest is left out");
+        state.cutText = parent;
+      }
+    } else {
+      if (node.tag == "CONT") parent->value += '\n';
+      parent->value += node.value;
+    }
+    state.open.resize(level);
+    return true;
+  }
+  if (++state.recordLines > kRecordLineLimit) {
+    if (state.recordLines == kRecordLineLimit + 1) {
+      Fault(state, node.line,
+            "the record has more than 100000 lines; the rest is left out");
+    }
+    state.open.resize(level);
+    state.quiet = true;
+    return true;
+  }
   parent->children.push_back(std::move(node));
   state.open.resize(level);
   state.open.push_back(&parent->children.back());
   return true;
 }
 
-// Reads one line; false when the reading is over (no GEDCOM, or TRLR).
-bool ReadLine(ReaderState& state, int32_t number, std::string_view raw) {
+// Starts the next record; hands over the one read so far.
+bool StartRecord(GedcomReader& state, GedcomNode node, GedcomNode& done) {
+  bool handed = state.hasRecord;
+  if (handed) done = std::move(state.record);
+  state.record = std::move(node);
+  state.hasRecord = true;
+  state.recordLines = 0;
+  state.open.assign(1, &state.record);
+  return handed;
+}
+
+// Hands over the record read so far, if any.
+bool EndRecord(GedcomReader& state, GedcomNode& done) {
+  state.open.clear();
+  if (!state.hasRecord) return false;
+  done = std::move(state.record);
+  state.record = GedcomNode{};
+  state.hasRecord = false;
+  return true;
+}
+
+// Reads one line; true when it completes a record (then in `done`).
+bool ReadLine(GedcomReader& state, std::string_view raw, GedcomNode& done) {
+  int32_t number = state.number;
   std::string text = CheckLineText(state, number, raw);
   ParsedLine parsed;
   std::string fault;
   bool parsedOk = ParseLine(text, parsed, fault);
-  if (!state.file.isGedcom) {
+  if (!state.isGedcom) {
     if (!parsedOk || parsed.level != 0 || parsed.tag != "HEAD") {
       Fault(state, number, "this is not a GEDCOM file: it does not begin "
                            "with a \"0 HEAD\" line");
+      state.ended = true;
       return false;
     }
-    state.file.isGedcom = true;
+    state.isGedcom = true;
   }
   if (!parsedOk && parsed.levelRead && parsed.level == 0) {
     // The lines under a record line that cannot be read have no record.
     Fault(state, number, fault + "; the line and the lines under it left out");
-    state.open.clear();
     state.quiet = true;
-    return true;
+    return EndRecord(state, done);
   }
   if (!parsedOk) {
     Fault(state, number, fault + "; line left out");
-    return true;
+    return false;
   }
   if (parsed.level == 0 && parsed.tag == "TRLR") {
-    state.file.hasTrailer = true;
-    return false;
+    state.hasTrailer = true;
+    state.ended = true;
+    return EndRecord(state, done);
   }
   int16_t level = parsed.level;
   size_t depth = state.open.size();
-  if (PlaceNode(state, MakeNode(number, parsed))) {
+  if (level == 0) {
     state.quiet = false;
+    return StartRecord(state, MakeNode(number, parsed), done);
+  }
+  if (PlaceNode(state, MakeNode(number, parsed))) {
+    if (state.recordLines <= kRecordLineLimit) state.quiet = false;
   } else if (!state.quiet) {
     Fault(state, number, "level " + std::to_string(level) +
                              " follows level " + std::to_string(depth - 1) +
                              "; line and the lines under it left out");
     state.quiet = true;
   }
-  return true;
+  return false;
 }
 
 bool IsEmpty(std::string_view line) {
@@ -245,50 +270,79 @@ bool IsEmpty(std::string_view line) {
   return true;
 }
 
-int64_t CountLines(std::string_view text) {
-  int64_t count = 0;
-  for (size_t position = 0; position < text.size(); ++count) {
-    NextLine(text, position);
-  }
-  return count;
-}
-
 }  // namespace
 
+void StartGedcomReader(GedcomReader& reader, LineSource next,
+                       std::string_view setName, ImportReport& report) {
+  reader = GedcomReader{};
+  reader.next = std::move(next);
+  reader.report = &report;
+  reader.setName = std::string(setName);
+}
+
+bool NextGedcomRecord(GedcomReader& reader, GedcomNode& record) {
+  std::string line;
+  while (!reader.ended) {
+    if (!reader.next(line)) {
+      reader.ended = true;
+      if (!reader.isGedcom) {
+        Fault(reader, 0,
+              "this is not a GEDCOM file: it holds no \"0 HEAD\" line");
+      } else {
+        Fault(reader, reader.number, "the file ends without its \"0 TRLR\" "
+                                     "line (is it complete?)");
+      }
+      return EndRecord(reader, record);
+    }
+    ++reader.number;
+    if (!IsEmpty(line) && ReadLine(reader, line, record)) return true;
+  }
+  if (reader.hasTrailer) {
+    // Only blank lines may follow the trailer.
+    while (reader.next(line)) {
+      ++reader.number;
+      if (!IsEmpty(line)) {
+        Fault(reader, reader.number,
+              "text after the \"0 TRLR\" line left out");
+        break;
+      }
+    }
+    reader.hasTrailer = true;
+    reader.next = [](std::string&) { return false; };
+  }
+  return false;
+}
+
 GedcomFile ReadGedcom(std::string_view utf8, std::string_view setName,
-                      ImportReport& report, ProgressLine* progress) {
-  ReaderState state;
-  state.report = &report;
-  state.setName = setName;
-  if (progress != nullptr && progress->wanted) {
-    NextProgressStage(*progress, "lines", CountLines(utf8));
-  }
+                      ImportReport& report) {
   size_t position = 0;
-  int32_t number = 0;
-  bool going = true;
-  while (going && position < utf8.size()) {
-    std::string_view line = NextLine(utf8, position);
-    ++number;
-    if (!IsEmpty(line)) going = ReadLine(state, number, line);
-    if (progress != nullptr && number % kLinesPerStep == 0) {
-      StepProgress(*progress, number);
+  auto next = [&](std::string& line) {
+    if (position >= utf8.size()) return false;
+    size_t start = position;
+    size_t end = utf8.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      position = utf8.size();
+      line = std::string(utf8.substr(start));
+      return true;
     }
-  }
-  if (!state.file.isGedcom && going) {
-    Fault(state, 0, "this is not a GEDCOM file: it holds no \"0 HEAD\" line");
-  } else if (state.file.isGedcom && !state.file.hasTrailer) {
-    Fault(state, number, "the file ends without its \"0 TRLR\" line (is it "
-                         "complete?)");
-  }
-  while (state.file.hasTrailer && position < utf8.size()) {
-    std::string_view line = NextLine(utf8, position);
-    ++number;
-    if (!IsEmpty(line)) {
-      Fault(state, number, "text after the \"0 TRLR\" line left out");
-      break;
+    position = end + 1;
+    if (position < utf8.size() && utf8[position] != utf8[end] &&
+        (utf8[position] == '\r' || utf8[position] == '\n')) {
+      ++position;
     }
+    line = std::string(utf8.substr(start, end - start));
+    return true;
+  };
+  GedcomReader reader;
+  StartGedcomReader(reader, next, setName, report);
+  GedcomFile file;
+  GedcomNode record;
+  while (NextGedcomRecord(reader, record)) {
+    file.records.push_back(std::move(record));
   }
-  return std::move(state.file);
+  file.isGedcom = reader.isGedcom;
+  file.hasTrailer = reader.hasTrailer;
+  return file;
 }
 
 std::string NodeText(const GedcomNode& node) {

@@ -1,5 +1,7 @@
 // Imports a generated GEDCOM file of 30,000 individuals and writes every
-// worksheet of the database with linden-sheet --all.
+// worksheet of the database with linden-sheet --all; imports 21 MB of
+// short lines. (make_benchmark_gedcom.py writes larger files of both kinds
+// for measuring the peak memory of linden-import itself.)
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -66,6 +68,19 @@ std::string GeneratedGedcom() {
   return out.str();
 }
 
+// 21 MB of lines of a few characters: notes of CONT lines and custom tags
+// under individuals.
+std::string ShortLines() {
+  std::ostringstream out;
+  out << "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; out.tellp() < 21 * 1000 * 1000; ++i) {
+    out << "0 @I" << i << "@ INDI\n1 NAME A /B" << i % 5000 << "/\n1 NOTE n\n";
+    for (int k = 0; k < 60; ++k) out << "1 _X 1\n1 NOTE x\n2 CONT ab\n";
+  }
+  out << "0 TRLR\n";
+  return out.str();
+}
+
 struct Scratch {
   std::string dir;
   Scratch() {
@@ -111,7 +126,20 @@ void BM_SheetAll(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(output));
 }
 
+void BM_ImportShortLines(benchmark::State& state) {
+  Scratch scratch;
+  std::ofstream(scratch.Gedcom(), std::ios::binary) << ShortLines();
+  int run = 0;
+  for (auto _ : state) {
+    std::string database = scratch.dir + "/db" + std::to_string(++run);
+    if (Import(scratch, database) != 0) state.SkipWithError("import failed");
+  }
+  state.counters["bytes"] =
+      static_cast<double>(std::filesystem::file_size(scratch.Gedcom()));
+}
+
 BENCHMARK(BM_ImportGedcom)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SheetAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

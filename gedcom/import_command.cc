@@ -1,13 +1,15 @@
 #include "gedcom/import_command.h"
 
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <ostream>
-#include <sstream>
 
 #include "builder/database_builder.h"
 #include "gedcom/character_set.h"
+#include "gedcom/database_files.h"
 #include "gedcom/gedcom_import.h"
+#include "gedcom/gedcom_input.h"
+#include "gedcom/gedcom_lines.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
 #include "platform/command_options.h"
@@ -22,21 +24,22 @@ constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsage = 2;
 constexpr int32_t kFaultsShown = 100;
-constexpr std::uintmax_t kLargestFile = 1024ull * 1024 * 1024;
 
 constexpr std::string_view kDatabaseFiles[] = {
     "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
 
 constexpr const char* kProgram = "linden-import";
+// Lines read between two steps of the progress line.
+constexpr int64_t kLinesPerProgressStep = 4096;
 
 constexpr const char* kSynopsis =
     "usage: linden-import [options] FILE.ged DIR\n";
 
 constexpr const char* kUsageText =
     "usage: linden-import [options] FILE.ged DIR\n"
-    "Reads a GEDCOM 5.5 or 5.5.1 file (- for standard input) and writes\n"
-    "INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT into DIR, a directory\n"
-    "that holds no database yet (it is made when missing).\n"
+    "Reads a GEDCOM 5.5, 5.5.1 or 7.0 file (gzip or zip too; - for standard\n"
+    "input) and writes INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT into\n"
+    "DIR, a directory that holds no database yet (it is made when missing).\n"
     "  -v, --verbose  one line for every text cut, date not held, character\n"
     "                 replaced and link the database cannot hold\n"
     "  --charset=SET  read the file in SET whatever its header says: ANSEL,\n"
@@ -137,102 +140,148 @@ bool CheckDirectory(const std::string& directory, std::string& error) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error) {
-  std::error_code failure;
-  if (fs::is_directory(path, failure)) {
-    error = path + " is a directory, not a GEDCOM file";
-    return false;
+bool ChooseSet(const ImportOptions& options, GedcomInput& input,
+               ImportReport& report, CharacterSet& set, std::string& error) {
+  if (options.charsetGiven) {
+    set = options.charset;
+    return true;
   }
-  std::uintmax_t size = fs::file_size(path, failure);
-  if (!failure && size > kLargestFile) {
-    error = path + " is larger than 1 GiB; that is no GEDCOM file this "
-                   "database could hold";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  bytes = content.str();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
-
-// Removes what a failed write left behind, the directory too when it was
-// made for the import and is empty.
-void RemovePartialDatabase(const std::string& directory, bool made) {
-  std::error_code ignored;
-  for (std::string_view name : kDatabaseFiles) {
-    fs::remove(fs::path(directory) / name, ignored);
-  }
-  if (made) fs::remove(directory, ignored);
-}
-
-CharacterSet ChooseSet(const ImportOptions& options, std::string_view bytes,
-                       ImportReport& report) {
-  if (options.charsetGiven) return options.charset;
-  CharacterSetChoice choice = DetectCharacterSet(bytes);
+  CharacterSetChoice choice;
+  if (!DetectInputCharacterSet(input, choice, error)) return false;
   if (!choice.warning.empty()) {
     AddReport(report, ReportKind::kFault, 0, choice.warning);
   }
-  return choice.set;
+  set = choice.set;
+  return true;
+}
+
+struct InputCloser {
+  GedcomInput& input;
+  ~InputCloser() { CloseGedcomInput(input); }
+};
+
+// The number of line ends of the input, for the progress line; the input
+// is back at its start afterwards.
+bool CountInputLines(GedcomInput& input, int64_t& count, std::string& error) {
+  std::string buffer(1 << 16, '\0');
+  count = 0;
+  for (;;) {
+    int64_t got = ReadGedcomInput(input, buffer.data(), buffer.size(), error);
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (int64_t i = 0; i < got; ++i) {
+      if (buffer[static_cast<size_t>(i)] == '\n') ++count;
+    }
+  }
+  return RewindGedcomInput(input, error);
+}
+
+// Reads and converts the file record by record; false with a message when
+// it cannot be read. `progress` counts the lines read.
+bool ReadFile(const ImportOptions& options, GedcomInput& input,
+              ImportReport& report, GedcomConversion& conversion,
+              CharacterSet& set, bool& isGedcom, ProgressLine& progress,
+              std::string& error) {
+  if (!OpenGedcomInput(options.gedcomPath, input, error) ||
+      !ChooseSet(options, input, report, set, error)) {
+    return false;
+  }
+  if (progress.wanted) {
+    int64_t total = 0;
+    if (!CountInputLines(input, total, error)) return false;
+    NextProgressStage(progress, "lines", total);
+  }
+  GedcomLines lines;
+  StartLines(lines, input, set);
+  GedcomReader reader;
+  int64_t linesRead = 0;
+  StartGedcomReader(
+      reader,
+      [&lines, &linesRead, &progress](std::string& line) {
+        if (!NextLine(lines, line)) return false;
+        if (++linesRead % kLinesPerProgressStep == 0) {
+          StepProgress(progress, linesRead);
+        }
+        return true;
+      },
+      CharacterSetName(set), report);
+  GedcomNode record;
+  while (NextGedcomRecord(reader, record)) ConvertRecord(conversion, record);
+  EndLines(lines);
+  if (lines.failed) {
+    error = lines.error;
+    return false;
+  }
+  if (lines.linesCut > 0) {
+    AddReport(report, ReportKind::kFault, 0,
+              std::to_string(lines.linesCut) +
+                  " lines longer than 9 MiB; the rest of each left out");
+  }
+  isGedcom = reader.isGedcom;
+  return true;
 }
 
 void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
                  CharacterSet set, std::ostream& out) {
-  out << "Wrote " << options.directory << ": " << totals.individuals
-      << " individuals, " << totals.families << " marriages, "
+  out << "Wrote " << options.directory << ": "
+      << totals.individuals - totals.deleted << " individuals, ";
+  if (totals.deleted > 0) {
+    out << totals.deleted << " deleted records in RIN gaps, ";
+  }
+  out << totals.families << " marriages, "
       << totals.names << " names and places, " << totals.noteRecords
       << " note records (read as " << CharacterSetName(set)
       << (totals.rinsFromFile ? "; RINs from the file" : "") << ").\n";
 }
 
 int Import(const ImportOptions& options, std::ostream& out,
-           std::ostream& err, bool errIsTerminal) {
-  std::string error, bytes;
-  if (!CheckDirectory(options.directory, error) ||
-      !ReadWholeFile(options.gedcomPath, bytes, error)) {
+           std::ostream& err, bool errIsTerminal, MadePaths& made) {
+  std::string error;
+  if (!CheckDirectory(options.directory, error)) {
     err << "linden-import: " << error << '\n';
     return kNotWritten;
   }
   ImportReport report;
-  CharacterSet set = ChooseSet(options, bytes, report);
-  std::string text = DecodeToUtf8(bytes, set);
-  bytes.clear();
+  report.keepAll = options.verbose;
+  report.faultLimit = kFaultsShown;
+  GedcomConversion conversion;
+  conversion.report = &report;
+  GedcomInput input;
+  InputCloser closer{input};
+  CharacterSet set = CharacterSet::kUtf8;
+  bool isGedcom = false;
   ProgressLine progress;
   StartProgress(progress, errIsTerminal && !options.quiet, kProgram, "lines",
                 0);
-  GedcomFile file = ReadGedcom(text, CharacterSetName(set), report, &progress);
-  BuiltDatabase built;
-  ImportTotals totals;
-  if (!file.isGedcom) {
-    EndProgress(progress);
+  const bool read = ReadFile(options, input, report, conversion, set,
+                             isGedcom, progress, error);
+  EndProgress(progress);
+  if (!read) {
+    err << "linden-import: " << error << "; nothing written\n";
+    return kNotWritten;
+  }
+  if (!isGedcom) {
     PrintReportMessages(report, options.verbose, kFaultsShown, out);
-    err << "linden-import: " << options.gedcomPath
+    err << "linden-import: " << input.name
         << " is not a GEDCOM file; nothing written\n";
     return kNotWritten;
   }
-  const bool converted =
-      ConvertGedcomFile(file, built, report, totals, error, &progress);
-  EndProgress(progress);
-  if (!converted) {
+  BuiltDatabase built;
+  ImportTotals totals;
+  if (!FinishConversion(conversion, built, totals, error)) {
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }
-  bool made = !fs::exists(options.directory);
-  if (!WriteDatabase(built, options.directory, error)) {
-    RemovePartialDatabase(options.directory, made);
+  conversion = GedcomConversion{};
+  if (!MakeDirectories(options.directory, made, error) ||
+      !WriteDatabaseFiles(built, options.directory, made, error)) {
+    RemoveMadePaths(made);
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }
+  made = MadePaths{};  // written: nothing to take back
   PrintReportMessages(report, options.verbose, kFaultsShown, out);
+  PrintReportNotices(report, out);
   PrintTotals(options, totals, set, out);
   PrintReportSummary(report, out);
   return kWritten;
@@ -252,5 +301,14 @@ int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
     out << (options.help ? kUsageText : VersionText(kProgram));
     return kWritten;
   }
-  return Import(options, out, err, errIsTerminal);
+  MadePaths made;
+  try {
+    return Import(options, out, err, errIsTerminal, made);
+  } catch (const std::bad_alloc&) {
+    RemoveMadePaths(made);
+    err << "linden-import: out of memory importing "
+        << (options.gedcomPath == "-" ? "standard input" : options.gedcomPath)
+        << "; nothing written\n";
+    return kNotWritten;
+  }
 }

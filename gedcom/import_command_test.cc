@@ -1,7 +1,9 @@
 #include "gedcom/import_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,7 +19,7 @@ constexpr std::string_view kSmallGedcom =
     "1 BIRT\n2 DATE (in the spring)\n0 TRLR\n";
 
 class ImportCommandTest : public ::testing::Test {
- protected:
+ public:
   ImportCommandTest() { WriteHostFile(Gedcom(), kSmallGedcom); }
   std::string Gedcom() const { return temp_.File("small.ged"); }
   std::string Database() const { return temp_.File("DB"); }
@@ -123,5 +125,46 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"CharsetWithoutValue", {"a.ged", "b",
                                                          "--charset"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Runs the import with files limited to 100 bytes, so that its first
+// write fails.
+int RunWithSmallFiles(ImportCommandTest& test,
+                      std::vector<std::string> arguments) {
+  struct rlimit saved;
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return -1;
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 100;
+  int status = -1;
+  if (setrlimit(RLIMIT_FSIZE, &small) == 0) {
+    status = test.Run(std::move(arguments));
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, previous);
+  return status;
+}
+
+// A write that fails takes back every file and folder the import made,
+// and says which file and why.
+TEST_F(ImportCommandTest, AFailedWriteLeavesNothingItMadeParentsIncluded) {
+  std::string database = temp_.File("new/parents/DB");
+  EXPECT_EQ(RunWithSmallFiles(*this, {Gedcom(), database}), 1);
+  EXPECT_NE(err_.find("cannot write " + database +
+                      "/INDIV2.DAT: File too large; nothing written"),
+            std::string::npos)
+      << err_;
+  EXPECT_FALSE(HostFileExists(temp_.File("new")));
+}
+
+TEST_F(ImportCommandTest, FoldersThatWereThereStay) {
+  std::filesystem::create_directories(temp_.File("kept"));
+  EXPECT_EQ(RunWithSmallFiles(*this, {Gedcom(), temp_.File("kept/DB")}), 1);
+  EXPECT_TRUE(HostFileExists(temp_.File("kept")));
+  EXPECT_FALSE(HostFileExists(temp_.File("kept/DB")));
+}
 
 }  // namespace

@@ -23,6 +23,8 @@ constexpr KindText kKindTexts[] = {
     {ReportKind::kDatePartlyHeld,
      "dates held in part (the whole date kept in the notes)"},
     {ReportKind::kCharacters, "texts with characters replaced"},
+    {ReportKind::kNotImported,
+     "lines neither in a field nor in the notes (listed below)"},
 };
 
 size_t Index(ReportKind kind) { return static_cast<size_t>(kind); }
@@ -65,8 +67,23 @@ std::string PrintableText(std::string_view utf8, size_t limit) {
 
 void AddReport(ImportReport& report, ReportKind kind, int32_t line,
                std::string_view text) {
-  ++report.counts[Index(kind)];
+  int32_t count = ++report.counts[Index(kind)];
+  if (!report.keepAll &&
+      (kind != ReportKind::kFault || count > report.faultLimit)) {
+    return;
+  }
   report.messages.push_back({line, kind, PrintableText(text, 400)});
+}
+
+void AddNotImported(ImportReport& report, std::string_view what,
+                    int32_t line) {
+  ++report.notImported[std::string(what)];
+  AddReport(report, ReportKind::kNotImported, line,
+            std::string(what) + " not imported");
+}
+
+void AddNotice(ImportReport& report, std::string_view text) {
+  report.notices.push_back(PrintableText(text, 400));
 }
 
 int32_t ReportCount(const ImportReport& report, ReportKind kind) {
@@ -82,10 +99,15 @@ void PrintReportMessages(const ImportReport& report, bool verbose,
     if (!verbose && ++faults > faultLimit) continue;
     out << LinePrefix(message->line) << message->text << '\n';
   }
-  if (!verbose && faults > faultLimit) {
-    out << "... and " << faults - faultLimit
+  int32_t allFaults = ReportCount(report, ReportKind::kFault);
+  if (!verbose && allFaults > faultLimit) {
+    out << "... and " << allFaults - faultLimit
         << " more faults (--verbose shows them all)\n";
   }
+}
+
+void PrintReportNotices(const ImportReport& report, std::ostream& out) {
+  for (const std::string& notice : report.notices) out << notice << '\n';
 }
 
 void PrintReportSummary(const ImportReport& report, std::ostream& out) {
@@ -97,5 +119,11 @@ void PrintReportSummary(const ImportReport& report, std::ostream& out) {
       out << " (" << report.replacedCharacters << " characters)";
     }
     out << '\n';
+  }
+  if (report.notImported.empty()) return;
+  out << "Not imported (no field holds them and they are not in the "
+         "notes):\n";
+  for (const auto& [what, count] : report.notImported) {
+    out << "  " << what << ": " << count << '\n';
   }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ enum class ReportKind {
   kDateNotHeld,      // a date the packed form cannot hold at all
   kDatePartlyHeld,   // a date held in part (a range, a calendar, a phrase)
   kCharacters,       // characters without a code-page-437 byte
+  kNotImported,      // a line that went neither into a field nor the notes
   kCount,
 };
 
@@ -33,7 +35,18 @@ struct ReportMessage {
 struct ImportReport {
   std::array<int32_t, static_cast<size_t>(ReportKind::kCount)> counts{};
   int32_t replacedCharacters = 0;  // every character, not every text
+  // Every message when set; else only the first `faultLimit` faults are
+  // kept (the others are counted), so that a file of a million cases
+  // needs no memory for them.
+  bool keepAll = true;
+  int32_t faultLimit = 100;
   std::vector<ReportMessage> messages;
+  // What went neither into a field nor the notes, by structure
+  // ("INDI.CHAN"), with its count.
+  std::map<std::string, int32_t> notImported;
+  // Lines shown whatever the options: how the file was read, how the RINs
+  // were given.
+  std::vector<std::string> notices;
 };
 
 // Adds one case. `text` may hold text from the file: control characters
@@ -41,12 +54,20 @@ struct ImportReport {
 void AddReport(ImportReport& report, ReportKind kind, int32_t line,
                std::string_view text);
 int32_t ReportCount(const ImportReport& report, ReportKind kind);
+// One line that went nowhere: `what` names its structure ("INDI.CHAN",
+// "REPO record").
+void AddNotImported(ImportReport& report, std::string_view what,
+                    int32_t line);
+void AddNotice(ImportReport& report, std::string_view text);
 
 // The messages in line order: all of them when `verbose`, else only the
 // faults of the file (at most `faultLimit`, then how many more there are).
 void PrintReportMessages(const ImportReport& report, bool verbose,
                          int32_t faultLimit, std::ostream& out);
-// One line per kind that happened, with its count.
+// The notices, one per line.
+void PrintReportNotices(const ImportReport& report, std::ostream& out);
+// One line per kind that happened, with its count, then the structures
+// not imported.
 void PrintReportSummary(const ImportReport& report, std::ostream& out);
 
 // The text with control characters (and malformed UTF-8) shown as "?", cut

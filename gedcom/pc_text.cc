@@ -1,5 +1,8 @@
 #include "gedcom/pc_text.h"
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -93,7 +96,7 @@ uint8_t ComposedByte(char32_t base, char32_t mark) {
 }
 
 // A character without marks; returns whether it was held exactly.
-bool AppendCharacter(std::string& out, char32_t c) {
+bool AppendCharacter(std::string& out, char32_t c, int32_t& unknown) {
   if (c == 0x00A0) {
     out += ' ';
     return true;
@@ -108,6 +111,7 @@ bool AppendCharacter(std::string& out, char32_t c) {
     out += text;
   } else {
     out += '?';
+    ++unknown;
   }
   return false;
 }
@@ -116,9 +120,9 @@ bool AppendCharacter(std::string& out, char32_t c) {
 // letter counts as its base and marks): the first mark the code page holds
 // on that letter is kept. Returns whether it was held exactly.
 bool AppendCluster(std::string& out, char32_t base,
-                   const std::vector<char32_t>& marks) {
+                   const std::vector<char32_t>& marks, int32_t& unknown) {
   if (marks.empty() && ExactByte(base) != 0) {
-    return AppendCharacter(out, base);
+    return AppendCharacter(out, base, unknown);
   }
   std::vector<char32_t> all;
   if (const LetterParts* parts = FindLetterParts(base)) {
@@ -127,7 +131,7 @@ bool AppendCluster(std::string& out, char32_t base,
     if (parts->mark2 != 0) all.push_back(parts->mark2);
   }
   all.insert(all.end(), marks.begin(), marks.end());
-  if (all.empty()) return AppendCharacter(out, base);
+  if (all.empty()) return AppendCharacter(out, base, unknown);
   for (char32_t mark : all) {
     if (uint8_t byte = ComposedByte(base, mark)) {
       out += static_cast<char>(byte);
@@ -141,11 +145,90 @@ bool AppendCluster(std::string& out, char32_t base,
       return false;
     }
   }
-  AppendCharacter(out, base);
+  AppendCharacter(out, base, unknown);
   return false;
 }
 
+bool IsGreekOrCyrillic(char32_t c) {
+  return (c >= 0x0370 && c <= 0x03FF) || (c >= 0x1F00 && c <= 0x1FFF) ||
+         (c >= 0x0400 && c <= 0x052F) || (c >= 0x1C80 && c <= 0x1C8F) ||
+         (c >= 0x2DE0 && c <= 0x2DFF) || (c >= 0xA640 && c <= 0xA69F);
+}
+
+// Greek and Cyrillic in Latin letters: Russian as the BGN spells it,
+// Greek as UNGEGN does, the other Cyrillic letters letter by letter.
+// Null when the transliteration cannot be had.
+icu::Transliterator* ToLatin() {
+  static icu::Transliterator* transliterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Transliterator* made = icu::Transliterator::createInstance(
+        "Russian-Latin/BGN; Greek-Latin/UNGEGN; Cyrillic-Latin",
+        UTRANS_FORWARD, status);
+    if (U_FAILURE(status)) {
+      delete made;
+      return static_cast<icu::Transliterator*>(nullptr);
+    }
+    return made;
+  }();
+  return transliterator;
+}
+
+std::string Transliterated(std::string_view utf8) {
+  icu::Transliterator* latin = ToLatin();
+  if (latin == nullptr) return std::string(utf8);
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  latin->transliterate(text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+// The text without marks, letter by letter.
+void AppendPlain(std::string_view utf8, PcText& result) {
+  size_t position = 0;
+  std::vector<char32_t> marks;
+  while (position < utf8.size()) {
+    char32_t base = NextUtf8Character(utf8, position);
+    marks.clear();
+    while (position < utf8.size()) {
+      size_t next = position;
+      char32_t c = NextUtf8Character(utf8, next);
+      if (!IsCombiningMark(c)) break;
+      marks.push_back(c);
+      position = next;
+    }
+    if (IsCombiningMark(base)) {
+      result.replaced += 1 + static_cast<int32_t>(marks.size());
+      continue;  // a mark with nothing to stand on
+    }
+    if (!AppendCluster(result.bytes, base, marks, result.unknown)) {
+      ++result.replaced;
+    }
+  }
+}
+
+// A run of Greek or Cyrillic letters (with their marks) in Latin letters;
+// each letter of the run counts as replaced.
+void AppendTransliterated(std::string_view run, PcText& result) {
+  PcText latin;
+  AppendPlain(Transliterated(run), latin);
+  result.bytes += latin.bytes;
+  result.unknown += latin.unknown;
+  size_t position = 0;
+  while (position < run.size()) {
+    if (!IsCombiningMark(NextUtf8Character(run, position))) ++result.replaced;
+  }
+}
+
 }  // namespace
+
+bool IsPlainAscii(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;  // char is signed: high bytes too
+  }
+  return true;
+}
 
 char32_t NextUtf8Character(std::string_view text, size_t& position) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
@@ -194,24 +277,34 @@ void AppendUtf8Character(std::string& out, char32_t c) {
 
 PcText ToPcText(std::string_view utf8) {
   PcText result;
+  if (IsPlainAscii(utf8)) {
+    result.bytes = std::string(utf8);
+    return result;
+  }
   result.bytes.reserve(utf8.size());
   size_t position = 0;
-  std::vector<char32_t> marks;
   while (position < utf8.size()) {
-    char32_t base = NextUtf8Character(utf8, position);
-    marks.clear();
+    // The text up to the next run of Greek or Cyrillic, then the run.
+    size_t start = position, runStart = utf8.size();
     while (position < utf8.size()) {
-      size_t next = position;
-      char32_t c = NextUtf8Character(utf8, next);
-      if (!IsCombiningMark(c)) break;
-      marks.push_back(c);
-      position = next;
+      size_t at = position;
+      if (IsGreekOrCyrillic(NextUtf8Character(utf8, position))) {
+        runStart = at;
+        position = at;
+        break;
+      }
     }
-    if (IsCombiningMark(base)) {
-      result.replaced += 1 + static_cast<int32_t>(marks.size());
-      continue;  // a mark with nothing to stand on
+    AppendPlain(utf8.substr(start, runStart - start), result);
+    if (runStart == utf8.size()) break;
+    while (position < utf8.size()) {
+      size_t at = position;
+      char32_t c = NextUtf8Character(utf8, position);
+      if (!IsGreekOrCyrillic(c) && !IsCombiningMark(c)) {
+        position = at;
+        break;
+      }
     }
-    if (!AppendCluster(result.bytes, base, marks)) ++result.replaced;
+    AppendTransliterated(utf8.substr(runStart, position - runStart), result);
   }
   return result;
 }

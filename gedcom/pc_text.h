@@ -11,10 +11,15 @@
 struct PcText {
   std::string bytes;     // code page 437, never a byte below 32 or 127
   int32_t replaced = 0;  // characters that had no exact byte
+  int32_t unknown = 0;   // of those, the ones that became "?"
 };
 
 // The text in code page 437. Malformed UTF-8 counts as replaced characters.
 PcText ToPcText(std::string_view utf8);
+
+// Whether every byte is a printable ASCII character (32-126), the text
+// most lines of most files hold, which needs no decoding.
+bool IsPlainAscii(std::string_view text);
 
 // One Unicode character decoded from UTF-8 at `position`, which moves past
 // it; a malformed sequence gives U+FFFD and moves one byte.

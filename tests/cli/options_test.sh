@@ -83,7 +83,7 @@ linden-sheet  | --quiet --all "$sample"       | 0 | Worksheet for Johann | -
 linden-import | --charset=UTF-8 "$ged" "$work/i1"   | 0 | ^Wrote .*/i1: | -
 linden-import | --charset UTF-8 -q "$ged" "$work/i2" | 0 | ^Wrote .*/i2: | -
 linden-import | -v -- "$ged" -i3                    | 0 | ^Wrote -i3: | -
-linden-import | - "$work/i4"                        | !2 | | 
+linden-import | - "$work/i4"                        | 1 | is not a GEDCOM file: it holds no | ^linden-import: standard input is not a GEDCOM file; nothing written$
 linden-import | "$ged" "$work/held"                 | 1 | - | already holds a database
 linden-mkdb   | -- "$description" -m1         | 0 | - | -
 linden-mkdb   | "$description" -m1            | 2 | - | ^linden-mkdb: unknown option -m

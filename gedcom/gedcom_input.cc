@@ -1,0 +1,271 @@
+#include "gedcom/gedcom_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kGzipBuffer = 128 * 1024;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string ZipReason(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Standard input copied into a temporary file that has no name any more,
+// so that nothing is left behind whatever happens.
+bool SpoolStandardInput(GedcomInput& input, std::string& error) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = std::string(folder != nullptr && *folder != '\0'
+                                        ? folder
+                                        : "/tmp") +
+                        "/linden-import-XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    error = "cannot make a temporary file for standard input in " +
+            pattern.substr(0, pattern.rfind('/')) + ": " + Reason(errno);
+    return false;
+  }
+  ::unlink(pattern.c_str());
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    ssize_t got = ::read(0, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read standard input: " + Reason(errno);
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got))) {
+      error = "cannot keep standard input in a temporary file: " +
+              Reason(errno);
+      ::close(fd);
+      return false;
+    }
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    error = "cannot read standard input again: " + Reason(errno);
+    ::close(fd);
+    return false;
+  }
+  input.fd = fd;
+  return true;
+}
+
+bool OpenFile(const std::string& path, GedcomInput& input,
+              std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + path + ": " + Reason(errno);
+    return false;
+  }
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    error = path + " is a directory, not a GEDCOM file";
+    ::close(fd);
+    return false;
+  }
+  input.fd = fd;
+  return true;
+}
+
+InputKind KindOf(int fd) {
+  unsigned char start[4] = {0, 0, 0, 0};
+  ssize_t got = ::pread(fd, start, sizeof start, 0);
+  if (got >= 2 && start[0] == 0x1F && start[1] == 0x8B) return InputKind::kGzip;
+  if (got == 4 && start[0] == 'P' && start[1] == 'K' &&
+      ((start[2] == 3 && start[3] == 4) || (start[2] == 5 && start[3] == 6))) {
+    return InputKind::kZip;
+  }
+  return InputKind::kPlain;
+}
+
+bool OpenGzip(GedcomInput& input, std::string& error) {
+  int copy = ::dup(input.fd);
+  gzFile gz = copy >= 0 ? gzdopen(copy, "rb") : nullptr;
+  if (gz == nullptr) {
+    if (copy >= 0) ::close(copy);
+    error = "cannot read " + input.name + ": " + Reason(errno != 0 ? errno
+                                                                   : ENOMEM);
+    return false;
+  }
+  gzbuffer(gz, kGzipBuffer);
+  input.gz = gz;
+  return true;
+}
+
+bool EndsWithGed(const char* name) {
+  size_t length = std::strlen(name);
+  if (length < 4 || name[length - 1] == '/') return false;
+  const char* end = name + length - 4;
+  return end[0] == '.' && (end[1] | 0x20) == 'g' && (end[2] | 0x20) == 'e' &&
+         (end[3] | 0x20) == 'd';
+}
+
+// The one .ged file of the archive; of several, GEDZIP's gedcom.ged at the
+// top.
+bool FindGedFile(GedcomInput& input, std::string& error) {
+  zip_int64_t entries = zip_get_num_entries(input.archive, 0);
+  std::vector<zip_uint64_t> found;
+  zip_int64_t gedzip = -1;
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* name = zip_get_name(input.archive, i, 0);
+    if (name == nullptr || !EndsWithGed(name)) continue;
+    found.push_back(static_cast<zip_uint64_t>(i));
+    if (std::strcmp(name, "gedcom.ged") == 0) gedzip = i;
+  }
+  if (found.empty()) {
+    error = input.name + " is a zip archive without a .ged file";
+    return false;
+  }
+  if (found.size() > 1 && gedzip < 0) {
+    error = input.name + " is a zip archive of " +
+            std::to_string(found.size()) +
+            " .ged files; unpack the one to import";
+    return false;
+  }
+  input.entryIndex = gedzip >= 0 ? static_cast<zip_uint64_t>(gedzip)
+                                 : found[0];
+  input.name += std::string(": ") +
+                zip_get_name(input.archive, input.entryIndex, 0);
+  return true;
+}
+
+bool OpenEntry(GedcomInput& input, std::string& error) {
+  input.entry = zip_fopen_index(input.archive, input.entryIndex, 0);
+  if (input.entry == nullptr) {
+    error = "cannot read " + input.name + ": " +
+            zip_strerror(input.archive);
+    return false;
+  }
+  return true;
+}
+
+bool OpenZip(GedcomInput& input, std::string& error) {
+  int copy = ::dup(input.fd);
+  int code = 0;
+  input.archive = copy >= 0 ? zip_fdopen(copy, ZIP_RDONLY, &code) : nullptr;
+  if (input.archive == nullptr) {
+    if (copy >= 0) ::close(copy);
+    error = "cannot read " + input.name + " as a zip archive: " +
+            (copy >= 0 ? ZipReason(code) : Reason(errno));
+    return false;
+  }
+  return FindGedFile(input, error) && OpenEntry(input, error);
+}
+
+std::string GzipReason(gzFile gz) {
+  int code = Z_OK;
+  const char* text = gzerror(gz, &code);
+  if (code == Z_ERRNO) return Reason(errno);
+  return text != nullptr && *text != '\0' ? text : "invalid compressed data";
+}
+
+}  // namespace
+
+bool OpenGedcomInput(const std::string& path, GedcomInput& input,
+                     std::string& error) {
+  input = GedcomInput{};
+  bool standardInput = path == "-";
+  input.name = standardInput ? "standard input" : path;
+  if (standardInput ? !SpoolStandardInput(input, error)
+                    : !OpenFile(path, input, error)) {
+    return false;
+  }
+  input.kind = KindOf(input.fd);
+  bool opened = input.kind == InputKind::kGzip  ? OpenGzip(input, error)
+                : input.kind == InputKind::kZip ? OpenZip(input, error)
+                                                : true;
+  if (!opened) CloseGedcomInput(input);
+  return opened;
+}
+
+int64_t ReadGedcomInput(GedcomInput& input, char* buffer, size_t size,
+                        std::string& error) {
+  switch (input.kind) {
+    case InputKind::kGzip: {
+      int got = gzread(input.gz, buffer, static_cast<unsigned>(size));
+      int code = Z_OK;
+      gzerror(input.gz, &code);
+      if (got < 0 || (code != Z_OK && code != Z_STREAM_END)) {
+        error = "cannot read " + input.name + ": " + GzipReason(input.gz);
+        return -1;
+      }
+      return got;
+    }
+    case InputKind::kZip: {
+      zip_int64_t got = zip_fread(input.entry, buffer, size);
+      if (got < 0) {
+        error = "cannot read " + input.name + ": " +
+                zip_file_strerror(input.entry);
+        return -1;
+      }
+      return got;
+    }
+    case InputKind::kPlain:
+      break;
+  }
+  for (;;) {
+    ssize_t got = ::read(input.fd, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read " + input.name + ": " + Reason(errno);
+      return -1;
+    }
+    return got;
+  }
+}
+
+bool RewindGedcomInput(GedcomInput& input, std::string& error) {
+  switch (input.kind) {
+    case InputKind::kGzip:
+      if (gzrewind(input.gz) == 0) return true;
+      error = "cannot read " + input.name + " again: " + GzipReason(input.gz);
+      return false;
+    case InputKind::kZip:
+      zip_fclose(input.entry);
+      input.entry = nullptr;
+      return OpenEntry(input, error);
+    case InputKind::kPlain:
+      break;
+  }
+  if (::lseek(input.fd, 0, SEEK_SET) == 0) return true;
+  error = "cannot read " + input.name + " again: " + Reason(errno);
+  return false;
+}
+
+void CloseGedcomInput(GedcomInput& input) {
+  if (input.entry != nullptr) zip_fclose(input.entry);
+  if (input.archive != nullptr) zip_discard(input.archive);
+  if (input.gz != nullptr) gzclose(input.gz);
+  if (input.fd >= 0) ::close(input.fd);
+  input.entry = nullptr;
+  input.archive = nullptr;
+  input.gz = nullptr;
+  input.fd = -1;
+}
