@@ -94,6 +94,17 @@ std::string FormatPafDate(const PafStatusDate& date) {
   return FormatFields(UnpackDate(date[0], date[1], date[2]), 0);
 }
 
+PafDateFields UnpackPafDate(const PafDate& date) {
+  const DateFields fields = UnpackDate(date[0], date[1], date[2]);
+  PafDateFields unpacked;
+  unpacked.year = fields.year;
+  unpacked.monthCode = fields.monthCode;
+  unpacked.day = fields.day;
+  unpacked.qualifier = fields.qualifier;
+  unpacked.dualYearOffset = date[3];
+  return unpacked;
+}
+
 std::string ByteToBits(int value) {
   std::string bits;
   for (int weight = 128; weight >= 1; weight /= 2) {
