@@ -12,6 +12,7 @@
 #include "platform/posix_file_system.h"
 #include "shell/config_file.h"
 #include "shell/run_settings.h"
+#include "sheet/gaps_report.h"
 #include "sheet/sheet_devices.h"
 #include "sheet/sheet_options.h"
 #include "worksheet/output_channel.h"
@@ -204,6 +205,15 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
+int WriteGaps(const SheetRun& run, const SheetStreams& streams) {
+  GapsRequest request;
+  request.databaseDir = run.databaseDir;
+  request.rins = run.options.rins;
+  request.all = run.options.all;
+  request.csv = run.options.format == "csv";
+  return WriteGapsPlan(request, *run.sink, streams.err);
+}
+
 int Sheet(SheetRun& run, const SheetStreams& streams) {
   std::string error;
   WorkDirectory work;
@@ -224,7 +234,8 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   if (!CheckDatabase(run, error) || !OpenSink(run, streams, error)) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
-    status = WriteWorksheets(run, streams);
+    status = run.options.gaps ? WriteGaps(run, streams)
+                              : WriteWorksheets(run, streams);
   }
   InstallFileSystem(previousFiles);
   return status;

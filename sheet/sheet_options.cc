@@ -55,6 +55,7 @@ bool TakeValue(const std::vector<std::string>& arguments, size_t& i,
 const char* const kSheetUsage =
     "usage: linden-sheet [options] DIR RIN...\n"
     "       linden-sheet [options] --all DIR\n"
+    "       linden-sheet --gaps [--format text|csv] (--all DIR | DIR RIN...)\n"
     "Writes the research worksheets of the individuals of the PAF database\n"
     "in DIR, as the program writes them to its output file.\n"
     "  RIN             a record number, or a range FIRST-LAST\n"
@@ -67,6 +68,11 @@ const char* const kSheetUsage =
     "                  (default: as LINDEN.CFG says, else printed)\n"
     "  --utf8          code page 437 turned into UTF-8 (always so when\n"
     "                  standard output is a terminal)\n"
+    "  --gaps          instead of the worksheets, the research plan: every\n"
+    "                  fact they would show as a rule, with the years to\n"
+    "                  search and the nearest known place (UTF-8)\n"
+    "  --format text|csv  the plan grouped by place (default), or one CSV\n"
+    "                  row per missing fact\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
     "of range or deleted) or a failure, 2 a usage error.\n";
 
@@ -87,6 +93,14 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
       options.notes = NotesChoice::kOff;
     } else if (argument == "--utf8") {
       options.utf8 = true;
+    } else if (argument == "--gaps") {
+      options.gaps = true;
+    } else if (argument == "--format") {
+      if (i + 1 == arguments.size()) {
+        error = "--format needs text or csv";
+        return false;
+      }
+      options.format = arguments[++i];
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -97,6 +111,19 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
     }
   }
   if (options.help) return true;
+  if (!options.format.empty() && !options.gaps) {
+    error = "--format text|csv goes with --gaps";
+    return false;
+  }
+  if (options.gaps && !options.format.empty() && options.format != "text" &&
+      options.format != "csv") {
+    error = "--format takes text or csv, not \"" + options.format + "\"";
+    return false;
+  }
+  if (options.gaps && options.printer) {
+    error = "--printer does not go with --gaps";
+    return false;
+  }
   if (plain.empty()) {
     error = "give the database directory";
     return false;

@@ -17,6 +17,8 @@ struct SheetOptions {
   bool printer = false;       // the printer's bytes instead of the file's
   NotesChoice notes = NotesChoice::kFromConfig;
   bool utf8 = false;
+  bool gaps = false;   // the research plan instead of the worksheets
+  std::string format;  // --format as given; with --gaps "text" or "csv"
   bool help = false;
 };
 
