@@ -71,6 +71,17 @@ TEST_F(PackedDateTest, UnpacksTheFieldsAsStored) {
   EXPECT_EQ(dual.day, 31);
   EXPECT_EQ(dual.qualifier, kQualifierAfter);
   EXPECT_EQ(dual.dualYearOffset, 255);
+  // The same fields as the text shows, for every value of each byte.
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t x = static_cast<uint8_t>(b);
+    for (const PafDate& date : {PafDate{x, 0x40, 0x95, 0},
+                                PafDate{0x76, x, 0x95, 0},
+                                PafDate{0x76, 0xC0, x, 0}}) {
+      const PafDateFields f = UnpackPafDate(date);
+      EXPECT_EQ(FormatPafDate(date),
+                FormatPafDate(Pack(f.year, f.monthCode, f.day, f.qualifier)));
+    }
+  }
   const PafDateFields about = UnpackPafDate({0x76, 0xC0, 0x95, 0x00});
   EXPECT_EQ(about.year, 1900);
   EXPECT_EQ(about.monthCode, 1);

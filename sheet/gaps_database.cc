@@ -18,6 +18,8 @@ void OpenGapsDatabase(GapsDatabase& database, std::string_view databaseDir) {
   database.individualRead.resize(database.individualCount + 1, 0);
   database.marriages.resize(database.marriageCount + 1);
   database.marriageRead.resize(database.marriageCount + 1, 0);
+  database.names.resize(size_t{1} << 16);
+  database.nameRead.resize(size_t{1} << 16, 0);
 }
 
 const IndividualRecord& GapsIndividual(GapsDatabase& database, int32_t rin) {
@@ -41,10 +43,11 @@ const MarriageRecord& GapsMarriage(GapsDatabase& database, int32_t ref) {
 }
 
 const std::string& GapsNameText(GapsDatabase& database, NameRef ref) {
-  if (ref == 0) return kNoText;
-  auto found = database.names.find(ref);
-  if (found != database.names.end()) return found->second;
-  return database.names
-      .emplace(ref, ReadNameText(database.databaseDir, ref))
-      .first->second;
+  if (ref == 0 || database.names.empty()) return kNoText;
+  std::string& text = database.names[ref];
+  if (database.nameRead[ref] == 0) {
+    text = ReadNameText(database.databaseDir, ref);
+    database.nameRead[ref] = 1;
+  }
+  return text;
 }

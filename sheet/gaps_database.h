@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "database/records.h"
@@ -21,7 +20,8 @@ struct GapsDatabase {
   std::vector<uint8_t> individualRead;
   std::vector<MarriageRecord> marriages;
   std::vector<uint8_t> marriageRead;
-  std::unordered_map<NameRef, std::string> names;
+  std::vector<std::string> names;  // by NameRef
+  std::vector<uint8_t> nameRead;
 };
 
 // Reads the two header counts. Read failures go to the run-time error

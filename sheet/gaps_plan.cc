@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -41,13 +43,23 @@ struct PersonView {
 // A known date (or a date estimated before) that a rule starts from.
 struct KnownYears {
   YearRange years;
-  std::string label;  // "child born", "estimated birth"
-  std::string text;   // "1850", "ABT 1850", "1800-1834"
+  const char* label = "";  // "child born", "estimated birth"
+  PafDate date{};          // its text, unless estimated
+  bool estimated = false;  // then the text is the range
 };
 
-struct Constraint {
-  YearRange years;
-  std::string reason;
+// The dates of the individual's relatives that the rules start from: of
+// all its marriages, or of the one marriage being estimated.
+struct RelativeDates {
+  std::vector<KnownYears> marriages;
+  std::vector<KnownYears> children;
+  std::vector<KnownYears> spouseBirths;
+  std::vector<KnownYears> spouseDeaths;
+  std::vector<KnownYears> parentsMarriage;
+  std::vector<KnownYears> motherBirth;
+  std::vector<KnownYears> fatherBirth;
+  std::vector<KnownYears> motherDeath;
+  std::vector<KnownYears> fatherDeath;
 };
 
 // Own events estimated before the current one, where their date has no
@@ -85,8 +97,14 @@ PlaceRefs MarriagePlace(const MarriageRecord& m) {
           m.marriagePlace4};
 }
 
-std::string PlaceName(GapsEvent event) {
-  return std::string(GapsEventName(event)) + " place";
+const char* PlaceName(GapsEvent event) {
+  switch (event) {
+    case GapsEvent::kChristening: return "christening place";
+    case GapsEvent::kDeath: return "death place";
+    case GapsEvent::kBurial: return "burial place";
+    case GapsEvent::kMarriage: return "marriage place";
+    default: return "birth place";
+  }
 }
 
 // ----- the records around the individual
@@ -156,22 +174,7 @@ PersonView ViewPerson(GapsDatabase& database, int32_t rin) {
 void AddDate(std::vector<KnownYears>& known, const PafDate& date,
              const char* label) {
   YearRange years;
-  if (DateYears(date, years)) {
-    known.push_back({years, label, DateYearText(date)});
-  }
-}
-
-void AddOwnEvent(std::vector<KnownYears>& known, const IndividualRecord& self,
-                 GapsEvent event, const StandIns& standIns) {
-  const PafDate& date = EventDate(self, event);
-  YearRange years;
-  if (const auto& standIn = standIns[EventIndex(event)]) {
-    known.push_back({*standIn,
-                     std::string("estimated ") + GapsEventName(event),
-                     RangeText(*standIn)});
-  } else if (DateYears(date, years)) {
-    known.push_back({years, GapsEventName(event), DateYearText(date)});
-  }
+  if (DateYears(date, years)) known.push_back({years, label, date, false});
 }
 
 // A relative's birth; without a year, the christening stands in for it
@@ -180,128 +183,137 @@ void AddBirth(std::vector<KnownYears>& known, const IndividualRecord& relative,
               const char* label, const char* christenedLabel) {
   YearRange years;
   if (DateYears(relative.birthDate, years)) {
-    known.push_back({years, label, DateYearText(relative.birthDate)});
+    known.push_back({years, label, relative.birthDate, false});
   } else if (DateYears(relative.christeningDate, years)) {
     if (HasEarliest(years)) years.earliest -= kChristeningWithin;
-    known.push_back(
-        {years, christenedLabel, DateYearText(relative.christeningDate)});
+    known.push_back({years, christenedLabel, relative.christeningDate, false});
   }
 }
 
-// The known dates of one kind of source for an estimate of `target`; for
-// a marriage, `marriage` is the one estimated.
-std::vector<KnownYears> KnownDates(GapsDatabase& database,
-                                   const PersonView& view, GapsEvent target,
-                                   const MarriageView* marriage,
-                                   GapsSource source,
-                                   const StandIns& standIns) {
-  std::vector<KnownYears> known;
-  const IndividualRecord& self = *view.self;
-  const char* label = GapsSourceName(source);
-  // For a marriage only its own spouse and children count.
+RelativeDates CollectRelatives(GapsDatabase& database, const PersonView& view,
+                               const MarriageView* marriage) {
+  RelativeDates dates;
   std::vector<const MarriageView*> marriages;
   if (marriage != nullptr) {
     marriages.push_back(marriage);
   } else {
     for (const MarriageView& m : view.marriages) marriages.push_back(&m);
   }
-  auto parent = [&](int32_t rin, bool death, const char* christened) {
-    if (rin == 0) return;
-    const IndividualRecord& p = GapsIndividual(database, rin);
-    if (death) {
-      AddDate(known, p.deathDate, label);
-    } else {
-      AddBirth(known, p, label, christened);
+  for (const MarriageView* m : marriages) {
+    AddDate(dates.marriages, m->record->marriageDate, "marriage");
+    for (int32_t child : m->children) {
+      AddBirth(dates.children, GapsIndividual(database, child), "child born",
+               "child christened");
     }
-  };
-  switch (source) {
-    case GapsSource::kBirth:
-      AddOwnEvent(known, self, GapsEvent::kBirth, standIns);
-      break;
-    case GapsSource::kChristening:
-      AddOwnEvent(known, self, GapsEvent::kChristening, standIns);
-      break;
-    case GapsSource::kDeath:
-      AddOwnEvent(known, self, GapsEvent::kDeath, standIns);
-      break;
-    case GapsSource::kBurial:
-      AddOwnEvent(known, self, GapsEvent::kBurial, standIns);
-      break;
-    case GapsSource::kMarriage:
-      for (const MarriageView* m : marriages) {
-        AddDate(known, m->record->marriageDate, label);
-      }
-      break;
-    case GapsSource::kChildBirthOfMother:
-    case GapsSource::kChildBirthOfFather:
-    case GapsSource::kChildBirthOfParent: {
-      // A marriage's rule counts its children whoever the individual is;
-      // the others go by the individual's sex.
-      GapsSource role = GapsSource::kChildBirthOfParent;
-      if (target != GapsEvent::kMarriage && self.sex == 'F') {
-        role = GapsSource::kChildBirthOfMother;
-      }
-      if (target != GapsEvent::kMarriage && self.sex == 'M') {
-        role = GapsSource::kChildBirthOfFather;
-      }
-      if (source != role) break;
-      for (const MarriageView* m : marriages) {
-        for (int32_t child : m->children) {
-          AddBirth(known, GapsIndividual(database, child), label,
-                   "child christened");
-        }
-      }
-      break;
+    if (m->spouse != 0) {
+      const IndividualRecord& spouse = GapsIndividual(database, m->spouse);
+      AddBirth(dates.spouseBirths, spouse, "spouse born", "spouse christened");
+      AddDate(dates.spouseDeaths, spouse.deathDate, "spouse's death");
     }
-    case GapsSource::kSpouseBirth:
-    case GapsSource::kSpouseDeath:
-      for (const MarriageView* m : marriages) {
-        if (m->spouse == 0) continue;
-        const IndividualRecord& spouse = GapsIndividual(database, m->spouse);
-        if (source == GapsSource::kSpouseBirth) {
-          AddBirth(known, spouse, label, "spouse christened");
-        } else {
-          AddDate(known, spouse.deathDate, label);
-        }
-      }
-      break;
-    case GapsSource::kParentsMarriage:
-      if (view.parents != nullptr) {
-        AddDate(known, view.parents->marriageDate, label);
-      }
-      break;
-    case GapsSource::kMotherBirth:
-      parent(view.mother, false, "mother christened");
-      break;
-    case GapsSource::kFatherBirth:
-      parent(view.father, false, "father christened");
-      break;
-    case GapsSource::kMotherDeath: parent(view.mother, true, ""); break;
-    case GapsSource::kFatherDeath: parent(view.father, true, ""); break;
+  }
+  if (view.parents != nullptr) {
+    AddDate(dates.parentsMarriage, view.parents->marriageDate,
+            "parents' marriage");
+  }
+  if (view.mother != 0) {
+    const IndividualRecord& mother = GapsIndividual(database, view.mother);
+    AddBirth(dates.motherBirth, mother, "mother born", "mother christened");
+    AddDate(dates.motherDeath, mother.deathDate, "mother's death");
+  }
+  if (view.father != 0) {
+    const IndividualRecord& father = GapsIndividual(database, view.father);
+    AddBirth(dates.fatherBirth, father, "father born", "father christened");
+    AddDate(dates.fatherDeath, father.deathDate, "father's death");
+  }
+  return dates;
+}
+
+constexpr std::array<const char*, 4> kEstimatedLabels = {
+    "estimated birth", "estimated christening", "estimated death",
+    "estimated burial"};
+
+// The individual's own event: as estimated before when that stands in for
+// it, else its stored date.
+std::vector<KnownYears> OwnEvent(const IndividualRecord& self,
+                                 GapsEvent event, const StandIns& standIns) {
+  std::vector<KnownYears> known;
+  const size_t index = EventIndex(event);
+  if (standIns[index]) {
+    known.push_back({*standIns[index], kEstimatedLabels[index], {}, true});
+  } else {
+    AddDate(known, EventDate(self, event), GapsEventName(event));
   }
   return known;
 }
 
-// The latest of the earliest years and the earliest of the latest, with
-// the facts that set them.
-GapsEstimate Intersect(const std::vector<Constraint>& constraints) {
-  GapsEstimate estimate;
-  int early = -1;
-  int late = -1;
-  for (size_t i = 0; i < constraints.size(); ++i) {
-    const YearRange& years = constraints[i].years;
-    if (HasEarliest(years) && years.earliest > estimate.range.earliest) {
-      estimate.range.earliest = years.earliest;
-      early = static_cast<int>(i);
-    }
-    if (HasLatest(years) && years.latest < estimate.range.latest) {
-      estimate.range.latest = years.latest;
-      late = static_cast<int>(i);
-    }
+GapsEvent OwnEventOf(GapsSource source) {
+  switch (source) {
+    case GapsSource::kChristening: return GapsEvent::kChristening;
+    case GapsSource::kDeath: return GapsEvent::kDeath;
+    case GapsSource::kBurial: return GapsEvent::kBurial;
+    default: return GapsEvent::kBirth;
   }
-  if (early >= 0) estimate.reasons.push_back(constraints[early].reason);
-  if (late >= 0 && late != early) {
-    estimate.reasons.push_back(constraints[late].reason);
+}
+
+// Which of the child rules counts: a marriage's counts its children
+// whoever the individual is; the others go by the individual's sex.
+GapsSource ChildRule(const IndividualRecord& self, GapsEvent target) {
+  if (target != GapsEvent::kMarriage && self.sex == 'F') {
+    return GapsSource::kChildBirthOfMother;
+  }
+  if (target != GapsEvent::kMarriage && self.sex == 'M') {
+    return GapsSource::kChildBirthOfFather;
+  }
+  return GapsSource::kChildBirthOfParent;
+}
+
+// One side of the range and the known date (and rule) that set it.
+struct Bound {
+  int id = -1;  // -1: not set
+  const RangeRule* rule = nullptr;  // nullptr: the fact's own date
+  KnownYears known;
+};
+
+struct Meeting {
+  YearRange range;
+  Bound earliest;
+  Bound latest;
+  int next = 0;
+};
+
+void Meet(Meeting& meeting, const YearRange& years, const RangeRule* rule,
+          const KnownYears& known) {
+  const int id = meeting.next++;
+  if (HasEarliest(years) && years.earliest > meeting.range.earliest) {
+    meeting.range.earliest = years.earliest;
+    meeting.earliest = {id, rule, known};
+  }
+  if (HasLatest(years) && years.latest < meeting.range.latest) {
+    meeting.range.latest = years.latest;
+    meeting.latest = {id, rule, known};
+  }
+}
+
+// "child born 1850: a mother 14 to 50 years before", "birth BEF 1830".
+std::string Reason(const Bound& bound) {
+  const KnownYears& known = bound.known;
+  std::string reason = std::string(known.label) + " " +
+                       (known.estimated ? RangeText(known.years)
+                                        : DateYearText(known.date));
+  if (bound.rule == nullptr) return reason;
+  reason += ": ";
+  if (*bound.rule->role != '\0') reason += std::string(bound.rule->role) + " ";
+  return reason + SpanText(bound.rule->fromYears, bound.rule->toYears);
+}
+
+GapsEstimate Finish(const Meeting& meeting) {
+  GapsEstimate estimate;
+  estimate.range = meeting.range;
+  if (meeting.earliest.id >= 0) {
+    estimate.reasons.push_back(Reason(meeting.earliest));
+  }
+  if (meeting.latest.id >= 0 && meeting.latest.id != meeting.earliest.id) {
+    estimate.reasons.push_back(Reason(meeting.latest));
   }
   return estimate;
 }
@@ -313,34 +325,56 @@ bool HasExactYear(const PafDate& date) {
 }
 
 // The years of `target`: its own date when it holds an exact year; else
-// what its own qualified date and the rules give together.
-GapsEstimate EstimateYears(GapsDatabase& database, const PersonView& view,
-                           GapsEvent target, const MarriageView* marriage,
+// where its own qualified date and every rule meet. The reasons are the
+// facts that set the earliest and the latest year.
+GapsEstimate EstimateYears(const PersonView& view,
+                           const RelativeDates& relatives, GapsEvent target,
+                           const MarriageView* marriage,
                            const StandIns& standIns) {
-  std::vector<Constraint> constraints;
+  Meeting meeting;
+  const IndividualRecord& self = *view.self;
   const PafDate& own = marriage != nullptr ? marriage->record->marriageDate
-                                           : EventDate(*view.self, target);
+                                           : EventDate(self, target);
   YearRange ownYears;
   if (DateYears(own, ownYears)) {
-    constraints.push_back(
-        {ownYears, std::string(GapsEventName(target)) + " " +
-                       DateYearText(own)});
-    if (HasExactYear(own)) return Intersect(constraints);
+    Meet(meeting, ownYears, nullptr,
+         {ownYears, GapsEventName(target), own, false});
+    if (HasExactYear(own)) return Finish(meeting);
   }
+  const GapsSource childRule = ChildRule(self, target);
   for (const RangeRule& rule : RangeRules()) {
     if (rule.target != target) continue;
-    for (const KnownYears& known :
-         KnownDates(database, view, target, marriage, rule.source,
-                    standIns)) {
-      const YearRange moved = ApplyRule(rule, known.years);
-      if (!IsBounded(moved)) continue;
-      std::string reason = known.label + " " + known.text + ": ";
-      if (*rule.role != '\0') reason += std::string(rule.role) + " ";
-      reason += SpanText(rule.fromYears, rule.toYears);
-      constraints.push_back({moved, std::move(reason)});
+    std::vector<KnownYears> ownEvent;
+    const std::vector<KnownYears>* known = &ownEvent;
+    switch (rule.source) {
+      case GapsSource::kBirth:
+      case GapsSource::kChristening:
+      case GapsSource::kDeath:
+      case GapsSource::kBurial:
+        ownEvent = OwnEvent(self, OwnEventOf(rule.source), standIns);
+        break;
+      case GapsSource::kMarriage: known = &relatives.marriages; break;
+      case GapsSource::kChildBirthOfMother:
+      case GapsSource::kChildBirthOfFather:
+      case GapsSource::kChildBirthOfParent:
+        if (rule.source == childRule) known = &relatives.children;
+        break;
+      case GapsSource::kSpouseBirth: known = &relatives.spouseBirths; break;
+      case GapsSource::kSpouseDeath: known = &relatives.spouseDeaths; break;
+      case GapsSource::kParentsMarriage:
+        known = &relatives.parentsMarriage;
+        break;
+      case GapsSource::kMotherBirth: known = &relatives.motherBirth; break;
+      case GapsSource::kFatherBirth: known = &relatives.fatherBirth; break;
+      case GapsSource::kMotherDeath: known = &relatives.motherDeath; break;
+      case GapsSource::kFatherDeath: known = &relatives.fatherDeath; break;
+    }
+    for (const KnownYears& date : *known) {
+      const YearRange moved = ApplyRule(rule, date.years);
+      if (IsBounded(moved)) Meet(meeting, moved, &rule, date);
     }
   }
-  return Intersect(constraints);
+  return Finish(meeting);
 }
 
 // ----- what is missing
@@ -385,35 +419,38 @@ struct PlaceChoice {
   std::string key;
 };
 
-// The known parts of a place; false when it has none.
+// The known parts of a place, and where it came from (the pieces of
+// `source` joined); false when it has none.
 bool TryPlace(GapsDatabase& database, const PlaceRefs& refs,
-              const std::string& source, PlaceChoice& choice) {
-  std::vector<std::string> parts;
+              PlaceChoice& choice,
+              std::initializer_list<std::string_view> source) {
+  std::array<const std::string*, 4> parts{};
+  size_t count = 0;
   for (NameRef ref : refs) {
     const std::string& text = GapsNameText(database, ref);
-    if (!text.empty()) parts.push_back(text);
+    if (!text.empty()) parts[count++] = &text;
   }
-  if (parts.empty()) return false;
+  if (count == 0) return false;
   choice = PlaceChoice{};
-  for (size_t i = 0; i < parts.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (i > 0) choice.text += ", ";
-    choice.text += parts[i];
+    choice.text += *parts[i];
   }
-  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-    choice.key += UpperCaseLetters(*part);
+  for (size_t i = count; i-- > 0;) {
+    choice.key += UpperCaseLetters(*parts[i]);
     choice.key += '\0';
   }
-  choice.source = source;
+  for (std::string_view piece : source) choice.source += piece;
   return true;
 }
 
-bool TryEvents(GapsDatabase& database, int32_t rin, const std::string& whose,
+bool TryEvents(GapsDatabase& database, int32_t rin, std::string_view whose,
                PlaceChoice& choice) {
   if (rin == 0) return false;
   const IndividualRecord& individual = GapsIndividual(database, rin);
   for (GapsEvent event : kOwnEvents) {
-    if (TryPlace(database, EventPlace(individual, event),
-                 whose + PlaceName(event), choice)) {
+    if (TryPlace(database, EventPlace(individual, event), choice,
+                 {whose, PlaceName(event)})) {
       return true;
     }
   }
@@ -428,18 +465,18 @@ PlaceChoice NearestPlace(GapsDatabase& database, const PersonView& view,
   PlaceChoice choice;
   const IndividualRecord& self = *view.self;
   if (marriage != nullptr) {
-    if (TryPlace(database, MarriagePlace(*marriage->record), "marriage place",
-                 choice)) {
+    if (TryPlace(database, MarriagePlace(*marriage->record), choice,
+                 {"marriage place"})) {
       return choice;
     }
   }
-  if (marriage == nullptr &&
-      TryPlace(database, EventPlace(self, event), PlaceName(event), choice)) {
+  if (marriage == nullptr && TryPlace(database, EventPlace(self, event),
+                                      choice, {PlaceName(event)})) {
     return choice;
   }
   for (GapsEvent own : kOwnEvents) {
     if (marriage == nullptr && own == event) continue;
-    if (TryPlace(database, EventPlace(self, own), PlaceName(own), choice)) {
+    if (TryPlace(database, EventPlace(self, own), choice, {PlaceName(own)})) {
       return choice;
     }
   }
@@ -447,7 +484,7 @@ PlaceChoice NearestPlace(GapsDatabase& database, const PersonView& view,
     if (&m == marriage) continue;
     const char* source =
         marriage != nullptr ? "place of another marriage" : "marriage place";
-    if (TryPlace(database, MarriagePlace(*m.record), source, choice)) {
+    if (TryPlace(database, MarriagePlace(*m.record), choice, {source})) {
       return choice;
     }
   }
@@ -460,8 +497,8 @@ PlaceChoice NearestPlace(GapsDatabase& database, const PersonView& view,
     if (TryEvents(database, m->spouse, "spouse's ", choice)) return choice;
   }
   if (view.parents != nullptr &&
-      TryPlace(database, MarriagePlace(*view.parents),
-               "parents' marriage place", choice)) {
+      TryPlace(database, MarriagePlace(*view.parents), choice,
+               {"parents' marriage place"})) {
     return choice;
   }
   if (TryEvents(database, view.father, "father's ", choice)) return choice;
@@ -470,11 +507,11 @@ PlaceChoice NearestPlace(GapsDatabase& database, const PersonView& view,
   for (const MarriageView* m : families) {
     for (int32_t child : m->children) {
       const IndividualRecord& record = GapsIndividual(database, child);
-      const std::string whose = first ? " of the first child" : " of a child";
+      const char* whose = first ? " of the first child" : " of a child";
       first = false;
       for (GapsEvent kind : {GapsEvent::kBirth, GapsEvent::kChristening}) {
-        if (TryPlace(database, EventPlace(record, kind),
-                     PlaceName(kind) + whose, choice)) {
+        if (TryPlace(database, EventPlace(record, kind), choice,
+                     {PlaceName(kind), whose})) {
           return choice;
         }
       }
@@ -542,7 +579,8 @@ void AddMarriageFacts(PersonFacts& person, const MarriageView& marriage) {
   GapsDatabase& database = person.database;
   const IndividualRecord& self = *person.view.self;
   const GapsEstimate estimate = EstimateYears(
-      database, person.view, GapsEvent::kMarriage, &marriage, StandIns{});
+      person.view, CollectRelatives(database, person.view, &marriage),
+      GapsEvent::kMarriage, &marriage, StandIns{});
   const PlaceChoice place =
       NearestPlace(database, person.view, GapsEvent::kMarriage, &marriage);
   std::string with;
@@ -579,11 +617,12 @@ void CollectPerson(GapsDatabase& database, int32_t rin,
   // Each event in turn; one without an exact year stands in, as
   // estimated, for the rules of the later ones (when the rules made more
   // of it than its own date says).
+  const RelativeDates relatives = CollectRelatives(database, view, nullptr);
   std::array<GapsEstimate, 4> events;
   StandIns standIns;
   for (GapsEvent event : kOwnEvents) {
     GapsEstimate& estimate = events[EventIndex(event)];
-    estimate = EstimateYears(database, view, event, nullptr, standIns);
+    estimate = EstimateYears(view, relatives, event, nullptr, standIns);
     YearRange own;
     const bool dated = DateYears(EventDate(self, event), own);
     if (!HasExactYear(EventDate(self, event)) && IsBounded(estimate.range) &&

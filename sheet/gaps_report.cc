@@ -15,6 +15,7 @@ constexpr std::string_view kCsvHeader =
 constexpr std::string_view kNoReasons = "no known date to go by";
 constexpr size_t kScreenLinesShown = 2;
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
+constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 
 // Conflicts first (they ask for a second look), then the ranges from the
 // earliest, then the facts whose years are unknown.
@@ -64,6 +65,13 @@ std::string Reasons(const GapsEstimate& estimate) {
     if (i > 0) text += "; ";
     text += reasons[i];
   }
+  return text;
+}
+
+// The reasons, and where the place came from.
+std::string WhyAndWhere(const GapsFact& fact) {
+  std::string text = Reasons(fact.estimate);
+  if (!fact.placeSource.empty()) text += "; place: " + fact.placeSource;
   return text;
 }
 
@@ -188,18 +196,17 @@ void WriteGapsText(const GapsPlan& plan, std::ostream& out) {
                                          : head.place) +
                       ": " + Count(end - i, "fact", "facts"));
     for (size_t at = i; at < end;) {
-      std::vector<const GapsFact*> line{&plan.facts[order[at]]};
-      for (++at; at < end && ShareLine(*line[0], plan.facts[order[at]]);
+      std::vector<const GapsFact*> shared{&plan.facts[order[at]]};
+      for (++at; at < end && ShareLine(*shared[0], plan.facts[order[at]]);
            ++at) {
-        line.push_back(&plan.facts[order[at]]);
+        shared.push_back(&plan.facts[order[at]]);
       }
-      const GapsFact& fact = *line[0];
+      const GapsFact& fact = *shared[0];
       std::string range = RangeColumn(fact.estimate.range);
       range.resize(std::max(range.size(), kRangeWidth), ' ');
-      std::string entry = "  " + range + "  " + JoinFacts(line) + " of " +
-                          Who(fact) + ": " + Reasons(fact.estimate);
-      if (!fact.placeSource.empty()) entry += " [" + fact.placeSource + "]";
-      PutLine(out, entry);
+      PutLine(out, "  " + range + "  " + JoinFacts(shared) + " of " +
+                       Who(fact));
+      PutLine(out, std::string(kReasonIndent, ' ') + WhyAndWhere(fact));
     }
     i = end;
   }
@@ -236,9 +243,8 @@ void WriteGapsCsv(const GapsPlan& plan, std::ostream& out) {
   out << kCsvHeader << "\r\n";
   for (const GapsFact& fact : plan.facts) {
     const YearRange& range = fact.estimate.range;
-    std::string reasons = Reasons(fact.estimate);
+    std::string reasons = WhyAndWhere(fact);
     if (IsConflict(range)) reasons = "conflict: " + reasons;
-    if (!fact.placeSource.empty()) reasons += "; place: " + fact.placeSource;
     const std::string fields[] = {
         std::to_string(fact.rin),
         fact.name,

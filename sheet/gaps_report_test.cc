@@ -79,21 +79,25 @@ TEST_F(GapsReportTest, TextGroupsByPlaceFromTheCountryDownThenByYears) {
                 "End of line: 2 individuals with no parents' marriage"}));
   const std::string bern =
       "Bern, Bern, BE, Switzerland: 10 facts\n"
-      "  1830-1861  birth date and place of Anna \"Nan\" MEIER (RIN 2): "
-      "child born 1880: a mother 14 to 50 years before; marriage 1875: 14 "
-      "to 60 years before [marriage place]\n"
-      "  1830-1861  parents (end of line) of Anna \"Nan\" MEIER (RIN 2): "
-      "child born 1880: a mother 14 to 50 years before; marriage 1875: 14 "
-      "to 60 years before [marriage place]\n"
+      "  1830-1861  birth date and place of Anna \"Nan\" MEIER (RIN 2)\n"
+      "             child born 1880: a mother 14 to 50 years before; "
+      "marriage 1875: 14 to 60 years before; place: marriage place\n"
+      "  1830-1861  parents (end of line) of Anna \"Nan\" MEIER (RIN 2)\n"
+      "             child born 1880: a mother 14 to 50 years before; "
+      "marriage 1875: 14 to 60 years before; place: marriage place\n"
       "  1830-1862  christening date and place of Anna \"Nan\" MEIER (RIN "
-      "2): estimated birth 1830-1861: up to a year after [marriage place]\n"
+      "2)\n"
+      "             estimated birth 1830-1861: up to a year after; place: "
+      "marriage place\n"
       "  1875       marriage day and month of Karl WEBER (RIN 1) with Anna "
-      "\"Nan\" MEIER (RIN 2): marriage 1875 [marriage place]\n"
-      "  1880-1971  death date and place of Anna \"Nan\" MEIER (RIN 2): "
-      "child born 1880: a mother not before it; estimated birth 1830-1861: "
-      "up to 110 years after [marriage place]\n"
-      "  1880-1972  burial date and place of Anna \"Nan\" MEIER (RIN 2): "
-      "estimated death 1880-1971: up to a year after [marriage place]\n\n";
+      "\"Nan\" MEIER (RIN 2)\n"
+      "             marriage 1875; place: marriage place\n"
+      "  1880-1971  death date and place of Anna \"Nan\" MEIER (RIN 2)\n"
+      "             child born 1880: a mother not before it; estimated birth "
+      "1830-1861: up to 110 years after; place: marriage place\n"
+      "  1880-1972  burial date and place of Anna \"Nan\" MEIER (RIN 2)\n"
+      "             estimated death 1880-1971: up to a year after; place: "
+      "marriage place\n\n";
   EXPECT_NE(out_.find(bern), std::string::npos) << out_;
   EXPECT_NE(out_.find("End of line: 2 individuals with no parents' marriage\n"
                       "  Karl WEBER (RIN 1): birth 1850, Thun, Thun, BE, "
@@ -158,14 +162,15 @@ TEST_F(GapsReportTest, ConflictsOpenRangesAndOddBytesStayReadable) {
   EXPECT_EQ(out_.rfind("Research plan: 21 missing facts of 2 individuals, in "
                        "0 places (3 conflicts)\n\nNo known place: 21 facts\n"
                        "  conflict   birth date and place of Jakob FREI (RIN "
-                       "1): christening 1900: up to a year before, so from "
-                       "1899; but death 1850: up to 110 years before, so by "
-                       "1850\n",
+                       "1)\n             christening 1900: up to a year "
+                       "before, so from 1899; but death 1850: up to 110 years "
+                       "before, so by 1850\n",
                        0),
             0u)
       << out_;
   EXPECT_NE(out_.find("\n  by 1880    birth day and month, place of "
-                      "Ro\u266Asa FREI (RIN 3): birth BEF 1880\n"),
+                      "Ro\u266Asa FREI (RIN 3)\n             birth BEF "
+                      "1880\n"),
             std::string::npos)
       << out_;
   size_t controls = 0;
