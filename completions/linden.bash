@@ -19,9 +19,9 @@ _linden_complete() {
       values="--charset"
       operands="file dir" ;;
     linden-sheet)
-      options="--all --output= --printer --notes --no-notes --utf8 --quiet
-        --help --version"
-      values="--output -o"
+      options="--all --output= --printer --notes --no-notes --utf8 --gaps
+        --format= --quiet --help --version"
+      values="--output -o --format"
       operands="dir" ;;
     linden-mkdb)
       options="--force --help --version"

@@ -14,6 +14,21 @@ std::string FormatPafDate(const PafDate& date);
 // A 3-byte status date never shows a second year.
 std::string FormatPafDate(const PafStatusDate& date);
 
+// The fields of a packed date as stored, without any calendar check.
+constexpr int32_t kQualifierBefore = 0;
+constexpr int32_t kQualifierAbout = 1;
+constexpr int32_t kQualifierExact = 2;
+constexpr int32_t kQualifierAfter = 3;
+constexpr int32_t kLastMonthCode = 12;  // 13-24 status codes, 25-31 nothing
+struct PafDateFields {
+  int32_t year = 0;            // 0: no year
+  int32_t monthCode = 0;       // 0: no month
+  int32_t day = 0;             // 0: no day
+  int32_t qualifier = 0;       // kQualifierBefore ... kQualifierAfter
+  int32_t dualYearOffset = 0;  // 0, or the second year less the first
+};
+PafDateFields UnpackPafDate(const PafDate& date);
+
 // 8 characters "0"/"1", most significant bit first (value 0-255).
 std::string ByteToBits(int value);
 // The binary value of a string of "0" and "1", first character highest.

@@ -64,6 +64,32 @@ TEST_F(PackedDateTest, ThreeByteDateNeverShowsASecondYear) {
   EXPECT_EQ(FormatPafDate(PafStatusDate{0x00, 0x06, 0x80}), " SEE NOTES");
 }
 
+TEST_F(PackedDateTest, UnpacksTheFieldsAsStored) {
+  const PafDateFields dual = UnpackPafDate(Pack(4095, 31, 31, 3, 255));
+  EXPECT_EQ(dual.year, 4095);
+  EXPECT_EQ(dual.monthCode, 31);
+  EXPECT_EQ(dual.day, 31);
+  EXPECT_EQ(dual.qualifier, kQualifierAfter);
+  EXPECT_EQ(dual.dualYearOffset, 255);
+  // The same fields as the text shows, for every value of each byte.
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t x = static_cast<uint8_t>(b);
+    for (const PafDate& date : {PafDate{x, 0x40, 0x95, 0},
+                                PafDate{0x76, x, 0x95, 0},
+                                PafDate{0x76, 0xC0, x, 0}}) {
+      const PafDateFields f = UnpackPafDate(date);
+      EXPECT_EQ(FormatPafDate(date),
+                FormatPafDate(Pack(f.year, f.monthCode, f.day, f.qualifier)));
+    }
+  }
+  const PafDateFields about = UnpackPafDate({0x76, 0xC0, 0x95, 0x00});
+  EXPECT_EQ(about.year, 1900);
+  EXPECT_EQ(about.monthCode, 1);
+  EXPECT_EQ(about.day, 5);
+  EXPECT_EQ(about.qualifier, kQualifierAbout);
+  EXPECT_EQ(about.dualYearOffset, 0);
+}
+
 TEST_F(PackedDateTest, EveryByteGivesATextStartingWithABlank) {
   for (int b = 0; b < 256; ++b) {
     const uint8_t x = static_cast<uint8_t>(b);

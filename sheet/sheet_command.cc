@@ -18,6 +18,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
 #include "platform/run_settings.h"
+#include "sheet/gaps_report.h"
 #include "sheet/sheet_devices.h"
 #include "sheet/sheet_options.h"
 #include "shell/config_file.h"
@@ -265,6 +266,15 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
+int WriteGaps(const SheetRun& run, const SheetStreams& streams) {
+  GapsRequest request;
+  request.databaseDir = run.databaseDir;
+  request.rins = run.options.rins;
+  request.all = run.options.all;
+  request.csv = run.options.format == "csv";
+  return WriteGapsPlan(request, *run.sink, streams.err);
+}
+
 int Sheet(SheetRun& run, const SheetStreams& streams) {
   std::string error;
   WorkDirectory work;
@@ -285,7 +295,8 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   if (!CheckDatabase(run, error) || !OpenSink(run, streams, error)) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
-    status = WriteWorksheets(run, streams);
+    status = run.options.gaps ? WriteGaps(run, streams)
+                              : WriteWorksheets(run, streams);
   }
   if (run.output >= 0 && ::close(run.output) != 0 && status == kAllWritten) {
     streams.err << "linden-sheet: cannot write the worksheets\n";

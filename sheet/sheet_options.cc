@@ -51,6 +51,8 @@ enum SheetOption : size_t {
   kNoNotes,
   kUtf8,
   kQuiet,
+  kGaps,
+  kFormat,
 };
 
 constexpr CommandOption kSheetOptions[] = {
@@ -61,6 +63,8 @@ constexpr CommandOption kSheetOptions[] = {
     {"no-notes", 0, ""},
     {"utf8", 0, ""},
     {"quiet", 'q', ""},
+    {"gaps", 0, ""},
+    {"format", 0, "text or csv"},
 };
 
 }  // namespace
@@ -74,6 +78,7 @@ const char* const kSheetSynopsis =
 const char* const kSheetUsage =
     "usage: linden-sheet [options] DIR RIN...\n"
     "       linden-sheet [options] --all DIR\n"
+    "       linden-sheet --gaps [--format text|csv] (--all DIR | DIR RIN...)\n"
     "Writes the research worksheets of the individuals of the PAF database\n"
     "in DIR, as the program writes them to its output file.\n"
     "  RIN             a record number, or a range FIRST-LAST\n"
@@ -88,6 +93,11 @@ const char* const kSheetUsage =
     "                  (default: as LINDEN.CFG says, else printed)\n"
     "  --utf8          code page 437 turned into UTF-8 (always so when\n"
     "                  standard output is a terminal)\n"
+    "  --gaps          instead of the worksheets, the research plan: every\n"
+    "                  fact they would show as a rule, with the years to\n"
+    "                  search and the nearest known place (UTF-8)\n"
+    "  --format text|csv  the plan grouped by place (default), or one CSV\n"
+    "                  row per missing fact\n"
     "  -q, --quiet     no progress line on the terminal\n"
     "  -h, --help      show this help;  --version  show the version\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
@@ -123,9 +133,28 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
       case kQuiet:
         options.quiet = true;
         break;
+      case kGaps:
+        options.gaps = true;
+        break;
+      case kFormat:
+        options.format = given.value;
+        break;
     }
   }
   const std::vector<std::string>& plain = line.operands;
+  if (!options.format.empty() && !options.gaps) {
+    error = "--format text|csv goes with --gaps";
+    return false;
+  }
+  if (options.gaps && !options.format.empty() && options.format != "text" &&
+      options.format != "csv") {
+    error = "--format takes text or csv, not \"" + options.format + "\"";
+    return false;
+  }
+  if (options.gaps && options.printer) {
+    error = "--printer does not go with --gaps";
+    return false;
+  }
   if (plain.empty()) {
     error = "give the database directory";
     return false;

@@ -18,6 +18,8 @@ struct SheetOptions {
   NotesChoice notes = NotesChoice::kFromConfig;
   bool utf8 = false;
   bool quiet = false;         // no progress line
+  bool gaps = false;   // the research plan instead of the worksheets
+  std::string format;  // --format as given; with --gaps "text" or "csv"
   bool help = false;
   bool version = false;
 };

@@ -63,6 +63,22 @@ TEST(SheetOptionsTest, RinsPastTheLastAreKeptToBeReported) {
   EXPECT_EQ(options.rins, (std::vector<int32_t>{99999, 32766, 32767, 32768}));
 }
 
+TEST(SheetOptionsTest, GapsTakeTheRinsOrAllAndAFormat) {
+  SheetOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseSheetOptions({"--gaps", "--format", "csv", "--all", "db"},
+                                options, error))
+      << error;
+  EXPECT_TRUE(options.gaps);
+  EXPECT_TRUE(options.all);
+  EXPECT_EQ(options.format, "csv");
+  ASSERT_TRUE(ParseSheetOptions({"db", "--gaps", "4"}, options = {}, error))
+      << error;
+  EXPECT_TRUE(options.gaps);
+  EXPECT_EQ(options.rins, (std::vector<int32_t>{4}));
+  EXPECT_EQ(options.format, "");
+}
+
 struct BadCase {
   const char* name;
   Arguments arguments;
@@ -91,7 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OutputWithoutFile", {"db", "1", "--output"},
                 "needs a file name"},
         BadCase{"UnknownOption", {"--colour", "db", "1"},
-                "unknown option --colour"}),
+                "unknown option --colour"},
+        BadCase{"FormatWithoutGaps", {"--format", "csv", "db", "1"},
+                "goes with --gaps"},
+        BadCase{"FormatOfNoPlan", {"--gaps", "--format", "pdf", "db", "1"},
+                "takes text or csv"},
+        BadCase{"FormatWithoutValue", {"--gaps", "db", "1", "--format"},
+                "needs text or csv"},
+        BadCase{"GapsOnThePrinter", {"--gaps", "--printer", "--all", "db"},
+                "does not go with --gaps"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
