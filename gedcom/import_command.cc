@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <istream>
 #include <ostream>
 #include <sstream>
 
@@ -137,8 +139,30 @@ bool CheckDirectory(const std::string& directory, std::string& error) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error) {
+// Reads `in` to its end, refusing more than kLargestFile bytes.
+bool ReadWholeStream(std::istream& in, std::string& bytes,
+                     std::string& error) {
+  char buffer[1 << 16];
+  bytes.clear();
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kLargestFile) {
+      error = "standard input holds more than 1 GiB; that is no GEDCOM "
+              "file this database could hold";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read standard input";
+    return false;
+  }
+  return true;
+}
+
+// The file at `path`, or `in` for "-".
+bool ReadWholeFile(const std::string& path, std::istream& standardInput,
+                   std::string& bytes, std::string& error) {
+  if (path == "-") return ReadWholeStream(standardInput, bytes, error);
   std::error_code failure;
   if (fs::is_directory(path, failure)) {
     error = path + " is a directory, not a GEDCOM file";
@@ -194,11 +218,11 @@ void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
       << (totals.rinsFromFile ? "; RINs from the file" : "") << ").\n";
 }
 
-int Import(const ImportOptions& options, std::ostream& out,
-           std::ostream& err, bool errIsTerminal) {
+int Import(const ImportOptions& options, std::istream& in,
+           std::ostream& out, std::ostream& err, bool errIsTerminal) {
   std::string error, bytes;
   if (!CheckDirectory(options.directory, error) ||
-      !ReadWholeFile(options.gedcomPath, bytes, error)) {
+      !ReadWholeFile(options.gedcomPath, in, bytes, error)) {
     err << "linden-import: " << error << '\n';
     return kNotWritten;
   }
@@ -215,7 +239,9 @@ int Import(const ImportOptions& options, std::ostream& out,
   if (!file.isGedcom) {
     EndProgress(progress);
     PrintReportMessages(report, options.verbose, kFaultsShown, out);
-    err << "linden-import: " << options.gedcomPath
+    err << "linden-import: "
+        << (options.gedcomPath == "-" ? "standard input"
+                                      : options.gedcomPath)
         << " is not a GEDCOM file; nothing written\n";
     return kNotWritten;
   }
@@ -241,7 +267,7 @@ int Import(const ImportOptions& options, std::ostream& out,
 }  // namespace
 
 int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
-              std::ostream& err, bool errIsTerminal) {
+              std::ostream& err, bool errIsTerminal, std::istream* in) {
   ImportOptions options;
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
@@ -252,5 +278,6 @@ int RunImport(const std::vector<std::string>& arguments, std::ostream& out,
     out << (options.help ? kUsageText : VersionText(kProgram));
     return kWritten;
   }
-  return Import(options, out, err, errIsTerminal);
+  return Import(options, in != nullptr ? *in : std::cin, out, err,
+                errIsTerminal);
 }

@@ -57,6 +57,23 @@ TEST_F(ImportCommandTest, VerboseGivesALinePerCase) {
       << out_;
 }
 
+TEST_F(ImportCommandTest, DashReadsStandardInput) {
+  std::istringstream in{std::string(kSmallGedcom)};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImport({"-", Database()}, out, err, false, &in), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("Wrote " + Database() + ": 1 individuals"),
+            std::string::npos)
+      << out.str();
+  EXPECT_TRUE(HostFileExists(Database() + "/NAME2.DAT"));
+
+  std::istringstream empty;
+  EXPECT_EQ(RunImport({"-", temp_.File("DB2")}, out, err, false, &empty), 1);
+  EXPECT_NE(err.str().find("standard input is not a GEDCOM file"),
+            std::string::npos)
+      << err.str();
+}
+
 TEST_F(ImportCommandTest, RefusesADirectoryThatHoldsADatabase) {
   std::filesystem::create_directory(Database());
   WriteHostFile(Database() + "/name2.dat", "keep me");

@@ -158,6 +158,12 @@ done
   fail "--force left more than the new database: $(ls "$work/held")"
 [ -z "$(ls "$work/tmp")" ] || fail "work files left behind: $(ls "$work/tmp")"
 
+# - as linden-import's file: standard input, from a pipe.
+cat "$ged" | "$bin/linden-import" - "$work/i6" >"$work/out" 2>"$work/err" ||
+  fail "linden-import - from a pipe: $(cat "$work/err")"
+grep -q "^Wrote .*/i6: [1-9]" "$work/out" ||
+  fail "linden-import - from a pipe wrote: $(head -c 300 "$work/out")"
+
 # A reader that goes away: linden-sheet ends as cat does, killed by
 # SIGPIPE (141), without a word, its work directory removed.
 "$bin/linden-gendb" "$work/big" 3000 >/dev/null || fail "no big database"
