@@ -199,6 +199,13 @@ gone "$bin/linden-sheet" --version
 
 # Any other failed write is told, with status 1.
 if [ -w /dev/full ]; then
+  for program in linden linden-import linden-sheet linden-mkdb linden-gendb; do
+    "$bin/$program" --version >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" = 1 ] || fail "$program --version >/dev/full: status $status"
+    grep -q "^$program: cannot write to standard output: No space" \
+      "$work/err" || fail "$program --version >/dev/full: $(cat "$work/err")"
+  done
   "$bin/linden-sheet" "$sample" 1 >/dev/full 2>"$work/err"
   status=$?
   [ "$status" = 1 ] || fail "/dev/full: status $status, not 1"
