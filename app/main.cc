@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/command_options.h"
+#include "platform/command_output.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/platform_config.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-void PrintHelp() {
-  std::fputs(
+std::string HelpText() {
+  std::string text =
       "Usage: linden [DIRECTORY]\n"
       "\n"
       "Prints genealogy research worksheets from a Personal Ancestral File\n"
@@ -51,15 +52,13 @@ void PrintHelp() {
       "\n"
       "Options:\n"
       "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n",
-      stdout);
+      "  --version  show the version and exit\n";
   const std::string path = PlatformConfigPath();
   if (!path.empty()) {
-    std::printf("\nThe platform configuration of this run: %s\n", path.c_str());
+    text += "\nThe platform configuration of this run: " + path + "\n";
   }
+  return text;
 }
-
-void PrintVersion() { std::fputs(VersionText("linden").c_str(), stdout); }
 
 // The command-line text: the arguments joined with single blanks, leading
 // blanks removed, a-z in capitals. Host text is UTF-8; the program works in
@@ -84,13 +83,13 @@ int AnswerOptions(int argc, char** argv, std::vector<std::string>& operands) {
     std::fputs(UsageErrorText("linden", error, "").c_str(), stderr);
     return kUsageErrorStatus;
   }
-  if (line.help) {
-    PrintHelp();
-    return 0;
-  }
-  if (line.version) {
-    PrintVersion();
-    return 0;
+  if (line.help || line.version) {
+    // Written as the tools write, so that a failed write is told.
+    const std::string text = line.help ? HelpText() : VersionText("linden");
+    return RunCommand("linden", [&text] {
+      CommandOutput() << text;
+      return 0;
+    });
   }
   operands = line.operands;
   return -1;

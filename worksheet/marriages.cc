@@ -17,18 +17,23 @@ constexpr std::string_view kBlankSpouseHead =
 constexpr std::string_view kBlankSpouseTail =
     " at ______________, ______________, ______________, ______________";
 
-// The most times one marriage is listed as a child's marriage, and one
-// individual as a grandchild, in one worksheet. A marriage belongs to its
-// two spouses, and both may be children of the individual (a marriage of
-// two siblings), so it comes up under at most two children; an individual
-// is the child of one marriage, so it comes up once as a child and as a
-// grandchild as often as that marriage. Damaged links that share chains
-// between many records (every child leading to the same marriages, every
-// marriage to the same children) are cut at these numbers, so that a
-// worksheet stays within a few lines per record of the database.
+// How often one record is listed in one worksheet. Each child's walk
+// lists the marriages in which the child is a spouse; such a listing is
+// never cut, and there are at most two for a marriage, since it has two
+// spouses and an individual is listed once as a child (it is the child of
+// one marriage). A walk also lists marriages of others when the child's
+// sex character does not match its part in a marriage on the way: a
+// daughter who is the husband of a marriage goes on along the wife's
+// chain. Such listings of a marriage are cut after two, so a marriage
+// comes up at most four times as a child's marriage. A grandchild is
+// listed under one marriage only, the first whose chain of children
+// reaches it, as often as that marriage is listed. Damaged links that
+// share chains between many records (every child leading to the same
+// marriages, every marriage to the same children) are cut at these
+// numbers, so that a worksheet stays within a few lines per record of the
+// database.
 constexpr uint8_t kMostChildListings = 1;
-constexpr uint8_t kMostChildMarriageListings = 2;
-constexpr uint8_t kMostGrandchildListings = 2;
+constexpr uint8_t kMostOtherMarriageListings = 2;
 
 // Times listed so far, by RIN or by MarriageRef.
 using Listings = std::unordered_map<int32_t, uint8_t>;
@@ -42,8 +47,9 @@ struct FamilyWalk {
   IndividualRecord& individual;
   MarriageRecord& marriage;
   Listings childListings{};
-  Listings childMarriageListings{};
-  Listings grandchildListings{};
+  Listings otherMarriageListings{};  // marriages of others, see above
+  // The marriage each grandchild is listed under, by RIN.
+  std::unordered_map<int32_t, int32_t> grandchildOwners{};
 };
 
 // One marriage of the worksheet's individual, as read on the walk.
@@ -123,14 +129,14 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
 
 // A sibling chain in chain order, each individual read once on the way.
 // The chain ends at a link of 0, at an individual it has already been
-// through, or at one `listings` has had `most` times already.
+// through, or at one that `admit(rin)` refuses.
+template <typename Admit>
 std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
-                                       Listings& listings, uint8_t most) {
+                                       Admit admit) {
   std::vector<ChildSlot> children;
   std::unordered_set<int32_t> visited;
   int32_t rin = firstRin;
-  while (rin != 0 && visited.insert(rin).second &&
-         TakeListing(listings, rin, most)) {
+  while (rin != 0 && visited.insert(rin).second && admit(rin)) {
     ReadIndividual(walk.databaseDir, rin, walk.individual);
     const IndividualRecord& child = walk.individual;
     ChildSlot slot;
@@ -159,9 +165,13 @@ void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
   CheckPage(walk.output);
 }
 
-void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
-  std::vector<ChildSlot> grandchildren = CollectChildren(
-      walk, firstRin, walk.grandchildListings, kMostGrandchildListings);
+// The children of marriage `ref` as its grandchildren.
+void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
+  std::vector<ChildSlot> grandchildren =
+      CollectChildren(walk, firstRin, [&walk, ref](int32_t rin) {
+        return walk.grandchildOwners.try_emplace(rin, ref).first->second ==
+               ref;
+      });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     const IndividualRecord& grandchild = walk.individual;
@@ -173,11 +183,11 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
   }
 }
 
-// One marriage of a child, then the grandchildren of that marriage; returns
-// the child's next marriage reference.
+// One marriage of a child, read into the working record, then the
+// grandchildren of that marriage; returns the child's next marriage
+// reference.
 int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
-                           MarriageRef ref) {
-  ReadMarriage(walk.databaseDir, ref, walk.marriage);
+                           int32_t ref) {
   const MarriageRecord& marriage = walk.marriage;
   const bool male = child.sex == 'M';
   const int32_t spouse = male ? marriage.wife : marriage.husband;
@@ -190,7 +200,7 @@ int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
                      SpouseName(walk, spouse) + " marriage date:" + date;
   PutEntry(walk, head, " at " + place, "     at " + place);
   CheckPage(walk.output);
-  WriteGrandchildren(walk, firstChild);
+  WriteGrandchildren(walk, ref, firstChild);
   return next;
 }
 
@@ -201,13 +211,19 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
     return;
   }
   // The chain ends at a link of 0, at a marriage it has already been
-  // through, or at one listed under children twice already.
+  // through, or at a marriage of others listed twice already.
   std::unordered_set<int32_t> visited;
   int32_t ref = child.marriage;
-  while (ref != 0 && visited.insert(ref).second &&
-         TakeListing(walk.childMarriageListings, ref,
-                     kMostChildMarriageListings)) {
-    ref = WriteChildMarriage(walk, child, static_cast<MarriageRef>(ref));
+  while (ref != 0 && visited.insert(ref).second) {
+    ReadMarriage(walk.databaseDir, static_cast<MarriageRef>(ref),
+                 walk.marriage);
+    const bool own = walk.marriage.husband == child.rin ||
+                     walk.marriage.wife == child.rin;
+    if (!own && !TakeListing(walk.otherMarriageListings, ref,
+                             kMostOtherMarriageListings)) {
+      break;
+    }
+    ref = WriteChildMarriage(walk, child, ref);
   }
 }
 
@@ -226,7 +242,9 @@ void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
 // marriages.
 void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
   std::vector<ChildSlot> children =
-      CollectChildren(walk, firstChild, walk.childListings, kMostChildListings);
+      CollectChildren(walk, firstChild, [&walk](int32_t rin) {
+        return TakeListing(walk.childListings, rin, kMostChildListings);
+      });
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     ReadIndividual(walk.databaseDir, it->rin, walk.individual);
     WriteChildEntry(walk, it->sex);

@@ -13,9 +13,10 @@
 // records read on the way. The individual's own first marriage is taken
 // from 1 to the marriage count of `settings`, a child's up to it; every
 // other link is followed wherever it points. Every chain ends at its first
-// link of 0 or at the first element it has already visited; beyond that, a
-// marriage is listed at most twice as a child's marriage, an individual at
-// most once as a child and at most twice as a grandchild.
+// link of 0 or at the first element it has already visited; beyond that,
+// an individual is listed at most once as a child, as a grandchild under
+// one marriage only, and a marriage under a child who is not one of its
+// spouses at most twice.
 void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings);

@@ -158,6 +158,12 @@ done
   fail "--force left more than the new database: $(ls "$work/held")"
 [ -z "$(ls "$work/tmp")" ] || fail "work files left behind: $(ls "$work/tmp")"
 
+# - as linden-import's file: standard input, from a pipe.
+cat "$ged" | "$bin/linden-import" - "$work/i6" >"$work/out" 2>"$work/err" ||
+  fail "linden-import - from a pipe: $(cat "$work/err")"
+grep -q "^Wrote .*/i6: [1-9]" "$work/out" ||
+  fail "linden-import - from a pipe wrote: $(head -c 300 "$work/out")"
+
 # A reader that goes away: linden-sheet ends as cat does, killed by
 # SIGPIPE (141), without a word, its work directory removed.
 "$bin/linden-gendb" "$work/big" 3000 >/dev/null || fail "no big database"
@@ -193,6 +199,13 @@ gone "$bin/linden-sheet" --version
 
 # Any other failed write is told, with status 1.
 if [ -w /dev/full ]; then
+  for program in linden linden-import linden-sheet linden-mkdb linden-gendb; do
+    "$bin/$program" --version >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" = 1 ] || fail "$program --version >/dev/full: status $status"
+    grep -q "^$program: cannot write to standard output: No space" \
+      "$work/err" || fail "$program --version >/dev/full: $(cat "$work/err")"
+  done
   "$bin/linden-sheet" "$sample" 1 >/dev/full 2>"$work/err"
   status=$?
   [ "$status" = 1 ] || fail "/dev/full: status $status, not 1"

@@ -51,8 +51,16 @@ e2e_start() {
   e2e_until "$E2E_TIMEOUT" no_program ||
     e2e_fail "the program of the last pane is still running"
   rm -f "$WORK/status" "$WORK/pid"
-  tmx new-session -d -s e2e -x "$width" -y "$height" -e LANG=C.UTF-8 \
-    "$E2E_DIR/wrap.sh" "$WORK" "$@" || e2e_fail "tmux did not start"
+  # Killing the last session ends the server, and a new session may meet
+  # it still going down ("server exited unexpectedly"): try again.
+  tries=1
+  until tmx new-session -d -s e2e -x "$width" -y "$height" -e LANG=C.UTF-8 \
+    "$E2E_DIR/wrap.sh" "$WORK" "$@"; do
+    [ "$tries" -lt 5 ] || e2e_fail "tmux did not start"
+    tries=$((tries + 1))
+    sleep 0.2
+    tmx kill-session -t e2e >/dev/null 2>&1
+  done
 }
 
 e2e_keys() { tmx send-keys -t e2e "$@"; }

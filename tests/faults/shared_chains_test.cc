@@ -4,8 +4,9 @@
 // with its children each time. Damaged links that make every marriage lead
 // to the same children, every child to the same marriages and every
 // marriage to the same grandchildren are cut: a marriage comes up at most
-// twice as a child's marriage, an individual at most once as a child and
-// twice as a grandchild, and the worksheet stays a few lines per record.
+// twice under children who are not its spouses, an individual at most once
+// as a child and as a grandchild under one marriage only, and the
+// worksheet stays a few lines per record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,6 +260,53 @@ TEST_F(SharedChainsTest, MarriageOfTwoDaughtersIsListedUnderEach) {
     const std::string print = PrintedWorksheet(1);
     EXPECT_EQ(LinesAfter(print, "Burial:", 2), Lines(printed) + "<FF>\n");
   }
+}
+
+// Cat, Wyn and Hal are children of Pa and Ma. Cat is the husband of Wyn's
+// first marriage, Hal the husband of her second, whose child is Kim. A
+// sound database: each marriage is reached from its two spouses. Cat is
+// not "M", so her walk goes on along Wyn's chain into the second marriage;
+// that marriage then comes up under all three children, with Kim each
+// time, and Hal's own marriage is not cut for it.
+TEST_F(SharedChainsTest, MarriageReachedByThreeChildrenIsListedUnderEach) {
+  DatabasePlan plan;
+  plan.individuals = {Person(1, "Pa", "Pa"),       Person(2, "Ma", "Ma", 'F'),
+                      Person(3, "Cat", "Pa", 'F'), Person(4, "Wyn", "Pa", 'F'),
+                      Person(5, "Hal", "Pa"),      Person(6, "Kim", "Pa")};
+  plan.marriages = {Couple(1, 1, 2, {5, 4, 3}), Couple(2, 3, 4),
+                    Couple(3, 5, 4, {6})};
+  Build(plan);
+  const std::string place = std::string(" at ") + kNoPlace;
+  const std::string cat = std::string("    husband: Cat PA marriage date:") +
+                          kNoDate;
+  const std::string hal = std::string("    husband: Hal PA marriage date:") +
+                          kNoDate;
+  const std::string wyn = std::string("    wife: Wyn PA marriage date:") +
+                          kNoDate;
+  const std::string kim = std::string("        grandchild: (M) Kim PA ") +
+                          kNoDate;
+  auto child = [](const char* sexAndName) {
+    return std::string("  Child: ") + sexAndName + " PA" + kNoDate;
+  };
+  const std::string file = Lines({
+      "", std::string("Spouse: Ma MA marriage date:") + kNoDate + place,
+      child("(F) Cat") + " " + kNoPlace, cat + place, hal + place,
+      kim + place,
+      child("(F) Wyn") + " " + kNoPlace, cat + place, hal + place,
+      kim + place,
+      child("(M) Hal") + " " + kNoPlace, wyn + place, kim + place});
+  EXPECT_EQ(LinesAfter(Worksheet(1), "Burial:", 1), file);
+
+  settings.topMargin = 0;
+  const std::string at = std::string("   at ") + kNoPlace;
+  const std::string marriageAt = std::string("     at ") + kNoPlace;
+  const std::string kimAt = std::string("          at ") + kNoPlace;
+  const std::string printed = Lines({
+      "", std::string("Spouse: Ma MA marriage date:") + kNoDate, place,
+      child("(F) Cat"), at, cat, marriageAt, hal, marriageAt, kim, kimAt,
+      child("(F) Wyn"), at, cat, marriageAt, hal, marriageAt, kim, kimAt,
+      child("(M) Hal"), at, wyn, marriageAt, kim, kimAt});
+  EXPECT_EQ(LinesAfter(PrintedWorksheet(1), "Burial:", 2), printed + "<FF>\n");
 }
 
 }  // namespace
