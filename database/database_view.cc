@@ -46,7 +46,7 @@ int16_t OpenViewFile(DatabaseView& view, DatabaseFile file) {
   slot.open = true;
   slot.length = std::max<int64_t>(length, 0);
   slot.blockSlots.assign(
-      static_cast<size_t>((slot.length + kViewBlockSize - 1) / kViewBlockSize),
+      static_cast<size_t>((slot.length + view.blockSize - 1) / view.blockSize),
       -1);
   List(view);
   return 0;
@@ -57,7 +57,7 @@ int16_t OpenViewFile(DatabaseView& view, DatabaseFile file) {
 int32_t TakeSlot(DatabaseView& view) {
   if (static_cast<int32_t>(view.blocks.size()) < view.mostBlocks) {
     view.blocks.emplace_back();
-    view.blocks.back().bytes.resize(kViewBlockSize);
+    view.blocks.back().bytes.resize(static_cast<size_t>(view.blockSize));
     return static_cast<int32_t>(view.blocks.size()) - 1;
   }
   int32_t oldest = 0;
@@ -78,10 +78,14 @@ int16_t LoadBlock(DatabaseView& view, DatabaseFile file, int32_t number) {
   int16_t error = OpenViewFile(view, file);
   if (error != 0) return error;
   ViewFile& slot = view.files[file];
+  // Opened again after a release, the file may have become shorter.
+  if (number >= static_cast<int32_t>(slot.blockSlots.size())) {
+    return kErrorInputPastEnd;
+  }
   if (slot.blockSlots[number] >= 0) return 0;
-  const int64_t offset = static_cast<int64_t>(number) * kViewBlockSize;
-  const int32_t expected =
-      static_cast<int32_t>(std::min<int64_t>(kViewBlockSize, slot.length - offset));
+  const int64_t offset = static_cast<int64_t>(number) * view.blockSize;
+  const int32_t expected = static_cast<int32_t>(
+      std::min<int64_t>(view.blockSize, slot.length - offset));
   const int32_t at = TakeSlot(view);
   ViewBlock& block = view.blocks[at];
   int32_t got = 0;
@@ -111,9 +115,11 @@ const ViewBlock& CachedBlock(DatabaseView& view, DatabaseFile file,
 
 }  // namespace
 
-DatabaseView::DatabaseView(std::string_view directory, int32_t cacheBytes)
+DatabaseView::DatabaseView(std::string_view directory, int32_t cacheBytes,
+                           int32_t size)
     : databaseDir(directory),
-      mostBlocks(std::max(1, cacheBytes / kViewBlockSize)) {
+      blockSize(std::max(1, size)),
+      mostBlocks(std::max(1, cacheBytes / std::max(1, size))) {
   InstallKeyWaitHook(&ReleaseDatabaseViews);
 }
 
@@ -151,8 +157,8 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
       std::memset(bytes + done, 0, static_cast<size_t>(size - done));
       return;
     }
-    const int32_t number = static_cast<int32_t>(at / kViewBlockSize);
-    const int32_t within = static_cast<int32_t>(at % kViewBlockSize);
+    const int32_t number = static_cast<int32_t>(at / view.blockSize);
+    const int32_t within = static_cast<int32_t>(at % view.blockSize);
     const ViewBlock& block = CachedBlock(view, file, number);
     const int32_t take = std::min(size - done, block.size - within);
     std::memcpy(bytes + done, block.bytes.data() + within,

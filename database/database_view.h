@@ -30,6 +30,9 @@ enum DatabaseFile : int8_t {
 constexpr int kDatabaseFileCount = 4;
 
 constexpr int32_t kViewBlockSize = 8192;
+// A scan in RIN order reads INDIV2.DAT in large pieces: 712 records at a
+// time, as a sequential read of the file would.
+constexpr int32_t kScanBlockSize = 65536;
 // The cache of one worksheet, a batch or a search in the program: a few
 // records' neighbourhoods, well inside the program's memory.
 constexpr int32_t kProgramCacheBytes = 1024 * 1024;
@@ -53,14 +56,17 @@ struct ViewBlock {
 };
 
 struct DatabaseView {
-  // `databaseDir` ends in a separator; `cacheBytes` bounds the blocks kept.
+  // `databaseDir` ends in a separator; `cacheBytes` bounds the blocks kept,
+  // each `blockSize` bytes of a file.
   explicit DatabaseView(std::string_view databaseDir,
-                        int32_t cacheBytes = kProgramCacheBytes);
+                        int32_t cacheBytes = kProgramCacheBytes,
+                        int32_t blockSize = kViewBlockSize);
   DatabaseView(const DatabaseView&) = delete;
   DatabaseView& operator=(const DatabaseView&) = delete;
   ~DatabaseView();
 
   std::string databaseDir;
+  int32_t blockSize = kViewBlockSize;
   int32_t mostBlocks = 1;
   std::array<ViewFile, kDatabaseFileCount> files{};
   std::vector<ViewBlock> blocks;

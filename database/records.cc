@@ -272,27 +272,28 @@ int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {
   return DecodeRecordCount(bytes, kHeaderReadSize);
 }
 
-// A read on its own: the file is opened, read and closed.
+// A read on its own: the file is opened, the record read and the file
+// closed.
 void ReadIndividual(std::string_view databaseDir, int32_t rin,
                     IndividualRecord& individual) {
-  DatabaseView view(databaseDir, kViewBlockSize);
+  DatabaseView view(databaseDir, kIndividualRecordSize, kIndividualRecordSize);
   ReadIndividual(view, rin, individual);
 }
 
 void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
                   MarriageRecord& marriage) {
-  DatabaseView view(databaseDir, kViewBlockSize);
+  DatabaseView view(databaseDir, kMarriageRecordSize, kMarriageRecordSize);
   ReadMarriage(view, marriageRef, marriage);
 }
 
 std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
-  DatabaseView view(databaseDir, kViewBlockSize);
+  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
   return ReadNameText(view, nameRef);
 }
 
 int32_t ReadRecordCount(std::string_view databaseDir,
                         std::string_view fileName) {
-  DatabaseView view(databaseDir, kViewBlockSize);
+  DatabaseView view(databaseDir, kHeaderReadSize, kHeaderReadSize);
   return ReadRecordCount(
       view, fileName == kMarriageFileName ? kMarriageFile : kIndividualFile);
 }
