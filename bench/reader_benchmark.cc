@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "builder/database_builder.h"
+#include "builder/family_generator.h"
 #include "database/individual_scan.h"
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
-#include "tools/database_builder.h"
-#include "tools/family_generator.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "database/records.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 #include "ui/console.h"
 
 namespace {

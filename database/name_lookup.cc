@@ -5,8 +5,9 @@
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
-#include "shell/title_screen.h"
+#include "ui/wait_key.h"
 #include "ui/console.h"
+#include "ui/wait_key.h"
 
 namespace {
 

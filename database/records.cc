@@ -5,7 +5,7 @@
 #include "database/database_view.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "dates/paf_date.h"
+
 struct FileHandle;    // platform/file_system.h
 struct FileIdentity;  // platform/file_system.h
 
@@ -32,10 +34,6 @@ using NameRef = uint16_t;
 using MarriageRef = uint16_t;
 // A RIN as stored inside a record.
 using StoredRin = uint16_t;
-
-// Packed dates: 4 bytes (with the dual-year offset) or 3 (status dates).
-using PafDate = std::array<uint8_t, 4>;
-using PafStatusDate = std::array<uint8_t, 3>;
 
 struct IndividualRecord {
   NameRef surname = 0;

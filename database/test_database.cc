@@ -94,39 +94,23 @@ std::string MarriageFileBytes(const std::vector<MarriageRecord>& records) {
   return bytes;
 }
 
-CountingFileSystem::CountingFileSystem() : inner_(InstalledFileSystem()) {
+CountingFileSystem::CountingFileSystem()
+    : FileSystemWrapper(InstalledFileSystem()) {
   InstallFileSystem(this);
 }
 
-CountingFileSystem::~CountingFileSystem() { InstallFileSystem(inner_); }
+CountingFileSystem::~CountingFileSystem() { InstallFileSystem(target()); }
 
-bool CountingFileSystem::DirectoryExists(std::string_view path) {
-  return inner_->DirectoryExists(path);
-}
 
-bool CountingFileSystem::FileExists(std::string_view path) {
-  return inner_->FileExists(path);
-}
 
-bool CountingFileSystem::LinkExists(std::string_view path) {
-  return inner_->LinkExists(path);
-}
 
-bool CountingFileSystem::IdentifyFile(std::string_view path,
-                                      FileIdentity& identity) {
-  return inner_->IdentifyFile(path, identity);
-}
 
-bool CountingFileSystem::IdentifyOpenFile(FileHandle file,
-                                          FileIdentity& identity) {
-  return inner_->IdentifyOpenFile(file, identity);
-}
 
 int16_t CountingFileSystem::OpenFile(std::string_view path, FileMode mode,
                                      FileHandle& file) {
   ++opens;
   if (mode != FileMode::kRead) ++openForWriting;
-  int16_t error = inner_->OpenFile(path, mode, file);
+  int16_t error = target()->OpenFile(path, mode, file);
   if (error == 0) ++openNow;
   return error;
 }
@@ -135,33 +119,30 @@ int16_t CountingFileSystem::ReadAt(FileHandle file, int64_t offset,
                                    uint8_t* buffer, int32_t size,
                                    int32_t& got) {
   ++reads;
-  return inner_->ReadAt(file, offset, buffer, size, got);
+  return target()->ReadAt(file, offset, buffer, size, got);
 }
 
 int16_t CountingFileSystem::WriteBytes(FileHandle file,
                                        std::string_view bytes,
                                        int64_t& written) {
   ++writes;
-  return inner_->WriteBytes(file, bytes, written);
+  return target()->WriteBytes(file, bytes, written);
 }
 
-int16_t CountingFileSystem::FileLength(FileHandle file, int64_t& length) {
-  return inner_->FileLength(file, length);
-}
 
 void CountingFileSystem::CloseFile(FileHandle& file) {
   ++closes;
   if (file.descriptor >= 0) --openNow;
-  inner_->CloseFile(file);
+  target()->CloseFile(file);
 }
 
 int16_t CountingFileSystem::RenameFile(std::string_view from,
                                        std::string_view to) {
   ++renames;
-  return inner_->RenameFile(from, to);
+  return target()->RenameFile(from, to);
 }
 
 int16_t CountingFileSystem::DeleteFile(std::string_view path) {
   ++deletes;
-  return inner_->DeleteFile(path);
+  return target()->DeleteFile(path);
 }

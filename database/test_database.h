@@ -9,6 +9,7 @@
 
 #include "database/records.h"
 #include "platform/file_system.h"
+#include "platform/file_system_wrapper.h"
 
 // A header record of `size` bytes: byte 0 blank, `countField` from byte 1,
 // the rest blank.
@@ -30,7 +31,7 @@ std::string MarriageFileBytes(const std::vector<MarriageRecord>& records);
 
 // A file system that passes every call to the installed one and counts
 // what the program asked of it; installed for its lifetime.
-class CountingFileSystem : public FileSystem {
+class CountingFileSystem : public FileSystemWrapper {
  public:
   CountingFileSystem();
   ~CountingFileSystem() override;
@@ -44,24 +45,15 @@ class CountingFileSystem : public FileSystem {
   int renames = 0;
   int openNow = 0;  // opened and not yet closed
 
-  bool DirectoryExists(std::string_view path) override;
-  bool FileExists(std::string_view path) override;
-  bool LinkExists(std::string_view path) override;
-  bool IdentifyFile(std::string_view path, FileIdentity& identity) override;
-  bool IdentifyOpenFile(FileHandle file, FileIdentity& identity) override;
   int16_t OpenFile(std::string_view path, FileMode mode,
                    FileHandle& file) override;
   int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer,
                  int32_t size, int32_t& got) override;
   int16_t WriteBytes(FileHandle file, std::string_view bytes,
                      int64_t& written) override;
-  int16_t FileLength(FileHandle file, int64_t& length) override;
   void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
   int16_t RenameFile(std::string_view from, std::string_view to) override;
-
- private:
-  FileSystem* inner_;
 };
 
 #endif  // LINDEN_DATABASE_TEST_DATABASE_H_

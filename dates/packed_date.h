@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/records.h"
+#include "dates/paf_date.h"
 
 // The display text of a date; never empty, always begins with a blank.
 std::string FormatPafDate(const PafDate& date);

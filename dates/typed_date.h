@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "database/records.h"
+#include "dates/paf_date.h"
 
 // `text` is not empty and has no trailing blanks. The fourth byte is 0.
 PafDate EncodeTypedDate(std::string_view text);

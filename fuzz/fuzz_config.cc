@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/run_settings.h"
 #include "shell/config_file.h"
-#include "shell/run_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunSettings settings;

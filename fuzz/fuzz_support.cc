@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "shell/error_handler.h"
 
 namespace {
 constexpr std::string_view kSeparator = "\xff" "LF" "\xff";
 }  // namespace
 
 FuzzPlatform::FuzzPlatform() {
+  InstallShellErrorHandler();
   InstallFileSystem(&files);
   // Enough keys for every wait of one input; a wait beyond them ends the
   // input through ScriptExhausted, which the targets catch.

@@ -6,7 +6,7 @@
 
 #include "database/records.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 #include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_builder.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/database_builder.h"
 
 namespace {
 

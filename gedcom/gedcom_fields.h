@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "builder/database_builder.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "tools/database_builder.h"
 
 // Name and place texts keep 16 bytes, as PAF kept them.
 constexpr size_t kNameFieldWidth = 16;

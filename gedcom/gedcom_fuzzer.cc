@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "builder/database_builder.h"
 #include "gedcom/character_set.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "tools/database_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,10 +3,10 @@
 #include <set>
 #include <vector>
 
+#include "builder/name_tree.h"
 #include "gedcom/gedcom_families.h"
 #include "gedcom/gedcom_fields.h"
 #include "gedcom/gedcom_individuals.h"
-#include "tools/name_tree.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "builder/database_builder.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "tools/database_builder.h"
 
 struct ImportTotals {
   int32_t individuals = 0;  // records written, deleted ones in gaps included

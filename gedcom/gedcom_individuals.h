@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "builder/database_builder.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "tools/database_builder.h"
 
 // A pointer line (FAMS, FAMC, HUSB, CHIL, ...) with where it stood.
 struct GedcomPointer {

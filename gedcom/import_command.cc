@@ -5,12 +5,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "builder/database_builder.h"
 #include "gedcom/character_set.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
 #include "platform/cp437.h"
-#include "tools/database_builder.h"
 
 namespace fs = std::filesystem;
 

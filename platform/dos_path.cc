@@ -13,7 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

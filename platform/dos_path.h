@@ -11,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-// Bad file name: a name the host cannot take (control bytes, wildcards
-// where one file is meant, too long).
-constexpr int16_t kErrorBadFileNameText = 64;
+#include "platform/run_time_error.h"
 
 // The host directory of each drive letter A: to Z:; an empty root means the
 // drive is absent.

@@ -72,4 +72,30 @@ FileSystem& Files();
 void InstallFileSystem(FileSystem* files);
 FileSystem* InstalledFileSystem();
 
+// A file that closes itself: holds the handle from a successful Open to
+// Close or the end of its scope, whichever comes first, on the installed
+// file system.
+class ScopedFile {
+ public:
+  ScopedFile() = default;
+  ~ScopedFile() { Close(); }
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+
+  // 0 or the error number of the open; a file still open is closed first.
+  int16_t Open(std::string_view path, FileMode mode) {
+    Close();
+    return Files().OpenFile(path, mode, file_);
+  }
+  void Close() {
+    if (file_.descriptor < 0) return;
+    Files().CloseFile(file_);
+    file_.descriptor = -1;
+  }
+  FileHandle& handle() { return file_; }
+
+ private:
+  FileHandle file_;
+};
+
 #endif  // LINDEN_PLATFORM_FILE_SYSTEM_H_

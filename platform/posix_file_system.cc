@@ -10,7 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/print_command.h"
 #include "platform/printer_write.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

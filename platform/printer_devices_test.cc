@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/title_screen.h"
 #include "ui/console.h"
 #include "ui/key_codes.h"
+#include "ui/wait_key.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include "database/individual_scan.h"
 #include "database/individual_summary.h"
 #include "search/search_form.h"
-#include "shell/title_screen.h"
+#include "ui/wait_key.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
+#include "ui/wait_key.h"
 
 namespace {
 
@@ -59,16 +61,9 @@ constexpr DateMatch kDateMatches[] = {
 constexpr int kMessageRow = 23;
 constexpr int kQuestionWidth = 46;
 
-struct SearchColours {
-  int normalFore;
-  int normalBack;
-  int alertFore;
-  int alertBack;
-};
-
 enum MatchAnswer : int16_t { AnswerAccept, AnswerContinue, AnswerQuit };
 
-void WriteQuestion(const std::string& question, const SearchColours& colours) {
+void WriteQuestion(const std::string& question, const ScreenColours& colours) {
   MoveCursor(kMessageRow, 1);
   SetColours(colours.alertFore, colours.alertBack);
   WriteText(question);
@@ -79,7 +74,7 @@ void WriteQuestion(const std::string& question, const SearchColours& colours) {
 // and when not, whether to go on.
 MatchAnswer OfferMatch(DatabaseView& view, int32_t rin,
                        const IndividualRecord& individual,
-                       const SearchColours& colours) {
+                       const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   DrawSearchForm();
   ShowIndividualSummary(view, colours.normalFore, colours.normalBack,
@@ -96,7 +91,7 @@ MatchAnswer OfferMatch(DatabaseView& view, int32_t rin,
   return AnswerContinue;
 }
 
-void ShowSearching(const SearchColours& colours) {
+void ShowSearching(const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   MoveCursor(kMessageRow, 1);
   WriteText("Searching ...");
@@ -117,7 +112,7 @@ int32_t LastRinInFile(DatabaseView& view) {
 // after.
 void ScanIndividuals(std::string_view databaseDir,
                      const SearchCriteria& criteria, int32_t& foundRin,
-                     const SearchColours& colours,
+                     const ScreenColours& colours,
                      IndividualRecord& individual) {
   DatabaseView view(databaseDir, kScanCacheBytes, kScanBlockSize);
   const int32_t count = ReadRecordCount(view, kIndividualFile);
@@ -152,7 +147,9 @@ bool MatchesCriteria(const SearchCriteria& criteria,
 void SearchIndividual(std::string_view databaseDir, int32_t& foundRin,
                       int normalFore, int normalBack, int alertFore,
                       int alertBack, IndividualRecord& individual) {
-  const SearchColours colours{normalFore, normalBack, alertFore, alertBack};
+  const ScreenColours colours{
+      static_cast<int16_t>(normalFore), static_cast<int16_t>(normalBack),
+      static_cast<int16_t>(alertFore), static_cast<int16_t>(alertBack)};
   SearchCriteria criteria;
   if (EnterSearchCriteria(databaseDir, criteria, normalFore, normalBack,
                           alertFore, alertBack) == CriteriaQuit) {

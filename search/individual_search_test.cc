@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_builder.h"
 #include "search/search_test_keys.h"
 #include "tests/test_support.h"
-#include "tools/database_builder.h"
 #include "ui/console.h"
 #include "ui/key_codes.h"
 

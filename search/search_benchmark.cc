@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "builder/database_builder.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "search/individual_search.h"
-#include "tools/database_builder.h"
 #include "ui/console_headless.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include "dates/typed_date.h"
 #include "search/field_editor.h"
 #include "search/search_form.h"
-#include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
+#include "ui/wait_key.h"
 
 namespace {
 
@@ -82,14 +83,7 @@ constexpr int kMessageRow = 23;
 constexpr int kLegendRow = 25;
 constexpr int kMessageWidth = 60;
 
-struct DialogueColours {
-  int normalFore;
-  int normalBack;
-  int alertFore;
-  int alertBack;
-};
-
-void DrawFormWithLegend(const DialogueColours& colours) {
+void DrawFormWithLegend(const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   DrawSearchForm();
   SetColours(colours.alertFore, colours.alertBack);
@@ -172,7 +166,10 @@ CriteriaEnd EnterSearchCriteria(std::string_view databaseDir,
                                 SearchCriteria& criteria, int normalFore,
                                 int normalBack, int alertFore, int alertBack) {
   criteria = SearchCriteria{};
-  DrawFormWithLegend({normalFore, normalBack, alertFore, alertBack});
+  DrawFormWithLegend({static_cast<int16_t>(normalFore),
+                      static_cast<int16_t>(normalBack),
+                      static_cast<int16_t>(alertFore),
+                      static_cast<int16_t>(alertBack)});
   SearchField field = FieldSurname;
   for (;;) {
     const FieldLayout& layout = kFields[field];

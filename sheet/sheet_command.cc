@@ -15,10 +15,11 @@
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
-#include "shell/config_file.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 #include "sheet/sheet_devices.h"
 #include "sheet/sheet_options.h"
+#include "shell/config_file.h"
+#include "shell/error_handler.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/worksheet_writer.h"
 
@@ -285,6 +286,9 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
 
 int RunSheet(const std::vector<std::string>& arguments,
              const SheetStreams& streams) {
+  // A fatal error shows the shell's error screen on the silent console,
+  // which ends the sheet with its text.
+  InstallShellErrorHandler();
   SheetRun run;
   std::string error;
   if (!ParseSheetOptions(arguments, run.options, error)) {

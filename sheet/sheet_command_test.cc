@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_builder.h"
 #include "tests/test_support.h"
-#include "tools/database_builder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 #include "ui/console.h"
 
 namespace {
@@ -207,12 +207,12 @@ void SaveConfigFile(std::string_view databaseDir, const RunSettings& settings) {
   const std::string fresh =
       std::string(databaseDir) + std::string(kNewConfigFileName);
   const std::string text = FormatConfigFile(settings);
-  FileHandle file;
-  int16_t error = Files().OpenFile(fresh, FileMode::kWrite, file);
+  ScopedFile file;
+  int16_t error = file.Open(fresh, FileMode::kWrite);
   if (error == 0) {
     int64_t written = 0;
-    error = Files().WriteBytes(file, text, written);
-    Files().CloseFile(file);
+    error = Files().WriteBytes(file.handle(), text, written);
+    file.Close();
     if (error == 0) error = Files().RenameFile(fresh, path);
     if (error != 0) Files().DeleteFile(fresh);
   }
@@ -222,9 +222,9 @@ void SaveConfigFile(std::string_view databaseDir, const RunSettings& settings) {
 void LoadConfigFile(std::string_view databaseDir, RunSettings& settings) {
   const std::string path =
       std::string(databaseDir) + std::string(kConfigFileName);
-  FileHandle file;
-  RunWithRetry([&] { return Files().OpenFile(path, FileMode::kRead, file); });
-  const std::string bytes = ReadConfigBytes(file);
-  Files().CloseFile(file);
+  ScopedFile file;
+  RunWithRetry([&] { return file.Open(path, FileMode::kRead); });
+  const std::string bytes = ReadConfigBytes(file.handle());
+  file.Close();
   ApplyConfigText(bytes, settings);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 
 constexpr std::string_view kConfigFileName = "LINDEN.CFG";
 // Where a new configuration is written before it replaces the old one.

@@ -5,9 +5,9 @@
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "shell/config_file.h"
-#include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
 
 namespace {
 

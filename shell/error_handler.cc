@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
 
 namespace {
 
@@ -87,10 +87,12 @@ void WriteFatalLine(std::string_view line) {
 
 }  // namespace
 
-void HandleRunTimeError(int16_t number) {
+void ShowRunTimeError(int16_t number) {
   if (const PrinterMessage* message = FindPrinterMessage(number)) {
     ShowPrinterMessage(message->text);
     return;
   }
   ShowFatalErrorScreen(number);
 }
+
+void InstallShellErrorHandler() { InstallRunTimeErrorHook(ShowRunTimeError); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/database_location.h"
+#include "shell/error_handler.h"
 #include "shell/output_menu.h"
 #include "shell/printer_settings.h"
 #include "shell/shell_state.h"
@@ -31,6 +32,7 @@ ShellStep RunStep(ShellStep step, ShellState& state) {
 }  // namespace
 
 void RunMainFlow(std::string_view argumentText) {
+  InstallShellErrorHandler();
   ShellState state;  // lives as long as the run
   InitShellState(state);
   ShellStep step = StepLocation;

@@ -6,11 +6,11 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/run_time_error.h"
 #include "shell/database_location.h"
-#include "shell/error_handler.h"
-#include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
 
 namespace {
 

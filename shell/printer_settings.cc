@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "shell/config_file.h"
-#include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

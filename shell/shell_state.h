@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "database/records.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 #include "ui/text_window.h"
 
 // The screens of the main flow.

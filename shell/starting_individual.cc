@@ -9,9 +9,9 @@
 #include "search/search_form.h"
 #include "shell/database_location.h"
 #include "shell/rin_batch_file.h"
-#include "shell/screen_colours.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
+#include "ui/screen_colours.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {

@@ -1,21 +1,12 @@
 #include "shell/title_screen.h"
 
-#include <cstdlib>
 #include <string>
 
-#include "shell/screen_colours.h"
 #include "ui/console.h"
-#include "ui/console_device.h"
 
 namespace {
 constexpr char kShade = static_cast<char>(178);
 }  // namespace
-
-void SetNormalColours() {
-  SetColours(kColours.normalFore, kColours.normalBack);
-}
-
-void SetAlertColours() { SetColours(kColours.alertFore, kColours.alertBack); }
 
 void ShowTitleScreen() {
   SetColours(7, 0);
@@ -37,20 +28,4 @@ void ShowTitleScreen() {
   MoveCursor(22, 16);
   WriteText(" not affiliated with or endorsed by their owner. ");
   SetColours(7, 0);
-}
-
-KeyCode WaitKey() { return ReadKey(); }
-
-bool WaitYesNo() {
-  for (;;) {
-    const KeyCode key = WaitKey();
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
-}
-
-void EndProgram() {
-  ClearScreen();
-  Console().EndRun(0);
-  std::abort();  // not reached: the device ends the run
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/database_builder.h"
-#include "tools/family_generator.h"
+#include "builder/database_builder.h"
+#include "builder/family_generator.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/database_description.h"
+#include "builder/database_description.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
-#include "shell/error_handler.h"
-#include "shell/screen_colours.h"
+#include "platform/run_time_error.h"
+#include "ui/screen_colours.h"
 #include "ui/console.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #define LINDEN_WORKSHEET_MARRIAGES_H_
 
 #include "database/records.h"
+#include "platform/run_settings.h"
 
 struct DatabaseView;
-#include "shell/run_settings.h"
 #include "worksheet/output_channel.h"
 
 // Writes the family part of `person` (the worksheet's own individual)

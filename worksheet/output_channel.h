@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 #include "worksheet/output_sink.h"
 
 struct WorksheetOutput {

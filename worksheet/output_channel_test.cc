@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/error_handler.h"
+#include "platform/run_time_error.h"
 #include "tests/test_support.h"
 #include "ui/console.h"
 #include "worksheet/printer_double.h"

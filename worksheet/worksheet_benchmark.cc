@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "builder/database_builder.h"
+#include "builder/family_generator.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
-#include "tools/database_builder.h"
-#include "tools/family_generator.h"
 #include "ui/console_headless.h"
 #include "worksheet/worksheet_writer.h"
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/run_settings.h"
+#include "builder/database_builder.h"
+#include "platform/run_settings.h"
 #include "tests/test_support.h"
-#include "tools/database_builder.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"

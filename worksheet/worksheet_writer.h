@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "database/records.h"
-#include "shell/run_settings.h"
+#include "platform/run_settings.h"
 
 struct DatabaseView;
 class OutputSink;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "builder/database_description.h"
 #include "shell/error_handler.h"
 #include "shell/main_flow.h"
 #include "tests/test_support.h"
-#include "tools/database_description.h"
 
 namespace {
 
@@ -32,11 +32,12 @@ uint64_t Fnv1a(std::string_view bytes) {
 
 }  // namespace
 
-FaultyFileSystem::FaultyFileSystem() : inner_(InstalledFileSystem()) {
+FaultyFileSystem::FaultyFileSystem()
+    : FileSystemWrapper(InstalledFileSystem()) {
   InstallFileSystem(this);
 }
 
-FaultyFileSystem::~FaultyFileSystem() { InstallFileSystem(inner_); }
+FaultyFileSystem::~FaultyFileSystem() { InstallFileSystem(target()); }
 
 bool FaultyFileSystem::InReadOnlyDirectory(std::string_view path) const {
   if (readOnlyDirectory.empty()) return false;
@@ -46,27 +47,10 @@ bool FaultyFileSystem::InReadOnlyDirectory(std::string_view path) const {
   return file.substr(0, slash) == Normalised(readOnlyDirectory);
 }
 
-bool FaultyFileSystem::DirectoryExists(std::string_view path) {
-  return inner_->DirectoryExists(path);
-}
 
-bool FaultyFileSystem::FileExists(std::string_view path) {
-  return inner_->FileExists(path);
-}
 
-bool FaultyFileSystem::LinkExists(std::string_view path) {
-  return inner_->LinkExists(path);
-}
 
-bool FaultyFileSystem::IdentifyFile(std::string_view path,
-                                    FileIdentity& identity) {
-  return inner_->IdentifyFile(path, identity);
-}
 
-bool FaultyFileSystem::IdentifyOpenFile(FileHandle file,
-                                        FileIdentity& identity) {
-  return inner_->IdentifyOpenFile(file, identity);
-}
 
 int16_t FaultyFileSystem::OpenFile(std::string_view path, FileMode mode,
                                    FileHandle& file) {
@@ -74,13 +58,9 @@ int16_t FaultyFileSystem::OpenFile(std::string_view path, FileMode mode,
   if (mode != FileMode::kRead && InReadOnlyDirectory(path)) {
     return kErrorPermissionDenied;
   }
-  return inner_->OpenFile(path, mode, file);
+  return target()->OpenFile(path, mode, file);
 }
 
-int16_t FaultyFileSystem::ReadAt(FileHandle file, int64_t offset,
-                                 uint8_t* buffer, int32_t size, int32_t& got) {
-  return inner_->ReadAt(file, offset, buffer, size, got);
-}
 
 int16_t FaultyFileSystem::WriteBytes(FileHandle file, std::string_view bytes,
                                      int64_t& written) {
@@ -88,29 +68,24 @@ int16_t FaultyFileSystem::WriteBytes(FileHandle file, std::string_view bytes,
   const int64_t room = diskSpace < 0 ? INT64_MAX : diskSpace - bytesWritten;
   const size_t taken =
       static_cast<size_t>(std::clamp<int64_t>(room, 0, bytes.size()));
-  int16_t error = inner_->WriteBytes(file, bytes.substr(0, taken), written);
+  int16_t error = target()->WriteBytes(file, bytes.substr(0, taken), written);
   bytesWritten += written;
   if (error != 0) return error;
   return taken < bytes.size() ? kErrorDiskFull : 0;
 }
 
-int16_t FaultyFileSystem::FileLength(FileHandle file, int64_t& length) {
-  return inner_->FileLength(file, length);
-}
-
-void FaultyFileSystem::CloseFile(FileHandle& file) { inner_->CloseFile(file); }
 
 int16_t FaultyFileSystem::RenameFile(std::string_view from,
                                      std::string_view to) {
   renames.push_back(std::string(from) + " -> " + std::string(to));
   if (InReadOnlyDirectory(to)) return kErrorPermissionDenied;
-  return inner_->RenameFile(from, to);
+  return target()->RenameFile(from, to);
 }
 
 int16_t FaultyFileSystem::DeleteFile(std::string_view path) {
   deletes.push_back(std::string(path));
   if (InReadOnlyDirectory(path)) return kErrorPermissionDenied;
-  return inner_->DeleteFile(path);
+  return target()->DeleteFile(path);
 }
 
 std::string BaseNameOf(std::string_view path) {

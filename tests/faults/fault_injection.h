@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "builder/built_database.h"
 #include "platform/file_system.h"
-#include "tools/built_database.h"
+#include "platform/file_system_wrapper.h"
 #include "ui/console_headless.h"
 
 struct OpenCall {
@@ -23,7 +24,7 @@ struct OpenCall {
 };
 
 // Installed for its lifetime over the file system installed before it.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public FileSystemWrapper {
  public:
   FaultyFileSystem();
   ~FaultyFileSystem() override;
@@ -42,25 +43,15 @@ class FaultyFileSystem : public FileSystem {
   std::vector<std::string> renames;  // every rename, "FROM -> TO"
   int64_t bytesWritten = 0;          // bytes the disk took
 
-  bool DirectoryExists(std::string_view path) override;
-  bool FileExists(std::string_view path) override;
-  bool LinkExists(std::string_view path) override;
-  bool IdentifyFile(std::string_view path, FileIdentity& identity) override;
-  bool IdentifyOpenFile(FileHandle file, FileIdentity& identity) override;
   int16_t OpenFile(std::string_view path, FileMode mode,
                    FileHandle& file) override;
-  int16_t ReadAt(FileHandle file, int64_t offset, uint8_t* buffer, int32_t size,
-                 int32_t& got) override;
   int16_t WriteBytes(FileHandle file, std::string_view bytes,
                      int64_t& written) override;
-  int16_t FileLength(FileHandle file, int64_t& length) override;
-  void CloseFile(FileHandle& file) override;
   int16_t DeleteFile(std::string_view path) override;
   int16_t RenameFile(std::string_view from, std::string_view to) override;
 
  private:
   bool InReadOnlyDirectory(std::string_view path) const;
-  FileSystem* inner_;
 };
 
 // The file name of a path the program used (after its last separator), in
