@@ -1,5 +1,5 @@
 // linden-mkdb DESCRIPTION DIR: writes the database that a text description
-// gives (format in tools/database_description.h and tools/README.md) into
+// gives (format in builder/database_description.h and tools/README.md) into
 // the directory DIR. Exit status 0 when written, 1 for a bad description or
 // a write failure, 2 for a wrong command line.
 #include <cstdio>
