@@ -48,6 +48,7 @@ class GatheringSink : public OutputSink {
 
  protected:
   virtual void Deliver(std::string_view bytes) = 0;
+  size_t PendingSize() const { return pending_.size(); }
 
  private:
   std::string pending_;
@@ -106,35 +107,48 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
   SetNormalColours();
 }
 
-// The output file of the run settings, opened for appending for one
-// worksheet, with the notice on the screen; each operation's bytes are
-// written at its end. A failure goes to the error handler, which ends the
-// run for file errors.
+// The output file of the run settings, opened for appending, with the
+// notice on the screen for every worksheet. A failure goes to the error
+// handler, which ends the run for file errors.
+//
+// For one worksheet the file is opened at its start and closed at its end,
+// and each operation's bytes are written at the operation's end. For a
+// batch it is opened at the first worksheet and closed at the end of the
+// batch, and written in blocks of 64 KiB.
 class FileSink : public GatheringSink {
  public:
-  explicit FileSink(WorksheetOutput& output) : output_(output) {}
+  FileSink(const RunSettings& settings, FileHandle& file, bool& fileOpen)
+      : settings_(settings), file_(file), fileOpen_(fileOpen) {}
 
   void BeginWorksheet(std::string_view title) override {
-    const std::string path = TrimPathField(output_.settings->outputFileName);
-    const std::string databaseDir =
-        TrimPathField(output_.settings->databaseDir);
-    RunWithRetry(
-        [&] { return OpenOutsideDatabase(path, databaseDir, output_.file); });
-    output_.fileOpen = true;
+    const std::string path = TrimPathField(settings_.outputFileName);
+    if (!fileOpen_) {
+      const std::string databaseDir = TrimPathField(settings_.databaseDir);
+      RunWithRetry(
+          [&] { return OpenOutsideDatabase(path, databaseDir, file_); });
+      fileOpen_ = true;
+    }
     ShowFileNotice(path, title);
   }
   void EndWorksheet() override {
-    if (!output_.fileOpen) return;
-    Files().CloseFile(output_.file);
-    output_.fileOpen = false;
+    if (!batch_) Close();
   }
+
+  void Close() {
+    if (!fileOpen_) return;
+    Files().CloseFile(file_);
+    fileOpen_ = false;
+  }
+
+ protected:
+  bool batch_ = false;
 
  private:
   void Deliver(std::string_view bytes) override {
-    if (!output_.fileOpen) return;
+    if (!fileOpen_) return;
     while (!bytes.empty()) {
       int64_t written = 0;
-      int16_t error = Files().WriteBytes(output_.file, bytes, written);
+      int16_t error = Files().WriteBytes(file_, bytes, written);
       if (error == 0) return;
       size_t done = written > 0 ? static_cast<size_t>(written) : 0;
       bytes.remove_prefix(std::min(done, bytes.size()));
@@ -142,21 +156,62 @@ class FileSink : public GatheringSink {
     }
   }
 
-  WorksheetOutput& output_;
+  const RunSettings& settings_;
+  FileHandle& file_;
+  bool& fileOpen_;
+};
+
+constexpr size_t kBatchBlockBytes = 64 * 1024;
+
+class BatchFileSink : public FileSink {
+ public:
+  explicit BatchFileSink(const RunSettings& settings)
+      : FileSink(settings, file_, fileOpen_) {
+    batch_ = true;
+  }
+  ~BatchFileSink() override { Close(); }
+
+  // Writes only whole blocks; the rest at the end of the batch.
+  void Flush() override {
+    if (PendingSize() >= kBatchBlockBytes) GatheringSink::Flush();
+  }
+  void Finish() {
+    GatheringSink::Flush();
+    Close();
+  }
+
+ private:
+  FileHandle file_;
+  bool fileOpen_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<OutputSink> MakeDeviceSink(int16_t outputTarget,
+std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
                                            WorksheetOutput& output) {
-  switch (outputTarget) {
+  switch (settings.outputTarget) {
     case OutputScreen:
       return std::make_unique<ScreenSink>();
     case OutputPrinter:
       return std::make_unique<PrinterSink>();
     case OutputFile:
-      return std::make_unique<FileSink>(output);
+      return std::make_unique<FileSink>(settings, output.file,
+                                        output.fileOpen);
     default:
       return nullptr;
   }
+}
+
+BatchOutput::BatchOutput(const RunSettings& settings) {
+  if (settings.outputTarget == OutputFile) {
+    file_ = std::make_unique<BatchFileSink>(settings);
+  }
+}
+
+BatchOutput::~BatchOutput() = default;
+
+OutputSink* BatchOutput::sink() { return file_.get(); }
+
+void BatchOutput::Finish() {
+  if (file_) static_cast<BatchFileSink&>(*file_).Finish();
 }
