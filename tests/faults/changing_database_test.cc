@@ -1,8 +1,8 @@
 // The database while the program runs: no database file is open while the
 // program waits for a key, whatever it waits for (a question, a deleted
-// record's notice, a printer message, the pause after a worksheet), and
-// what another program changes in the database between two worksheets is
-// in the second.
+// record's notice, a printer message, the pause after a worksheet), what
+// another program changes in the database between two worksheets is in
+// the second, and a batch opens each file once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -145,6 +145,29 @@ TEST_F(ChangingDatabaseTest, ARecordChangedBetweenTwoWorksheetsIsSeen) {
   ASSERT_NE(first, std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sex: F", first), std::string::npos) << sheets;
   EXPECT_EQ(sheets.find("Sex: M", first + 1), std::string::npos);
+}
+
+// A batch of worksheets to the output file opens each database file and
+// the output file once (the counts were read when the directory was
+// chosen).
+TEST_F(ChangingDatabaseTest, ABatchOpensEveryFileOnce) {
+  WriteHostFile(dir.File("INPUT.RIN"), "1,7\r\n3 5 9 1\r\n");
+  FaultyFileSystem files;
+  console.AddKeys({'3'});
+  console.AddText("PRINT.DAT\r3\r ");
+  console.AddKeys({'0'});
+  std::string failure;
+  ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+  std::map<std::string, int> opens;
+  for (const OpenCall& open : files.opens) ++opens[BaseNameOf(open.path)];
+  EXPECT_EQ(opens, (std::map<std::string, int>{{"INDIV2.DAT", 2},
+                                               {"INPUT.RIN", 1},
+                                               {"MARR2.DAT", 2},
+                                               {"NAME2.DAT", 1},
+                                               {"NOTES2.DAT", 1},
+                                               {"PRINT.DAT", 1}}));
+  EXPECT_NE(ReadHostFile(dir.File("PRINT.DAT")).find("RIN:  9 "),
+            std::string::npos);
 }
 
 }  // namespace
