@@ -115,6 +115,19 @@ const ViewBlock& CachedBlock(DatabaseView& view, DatabaseFile file,
   return block;
 }
 
+// The block that holds byte `offset` and the byte's place in it; a shift
+// and a mask for the usual block sizes, powers of 2.
+void BlockOf(const DatabaseView& view, int64_t offset, int64_t& number,
+             int32_t& within) {
+  if (view.blockShift >= 0) {
+    number = offset >> view.blockShift;
+    within = static_cast<int32_t>(offset & (view.blockSize - 1));
+  } else {
+    number = offset / view.blockSize;
+    within = static_cast<int32_t>(offset % view.blockSize);
+  }
+}
+
 }  // namespace
 
 DatabaseView::DatabaseView(std::string_view directory, int32_t cacheBytes,
@@ -122,6 +135,10 @@ DatabaseView::DatabaseView(std::string_view directory, int32_t cacheBytes,
     : databaseDir(directory),
       blockSize(std::max(1, size)),
       mostBlocks(std::max(1, cacheBytes / std::max(1, size))) {
+  if ((blockSize & (blockSize - 1)) == 0) {
+    blockShift = 0;
+    while ((1 << blockShift) < blockSize) ++blockShift;
+  }
   InstallKeyWaitHook(&ReleaseDatabaseViews);
 }
 
@@ -147,8 +164,9 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
   // The usual case: a record inside one block already read.
   ViewFile& known = view.files[file];
   if (known.open && offset >= 0 && offset + size <= known.length) {
-    const int64_t number = offset / view.blockSize;
-    const int32_t within = static_cast<int32_t>(offset % view.blockSize);
+    int64_t number;
+    int32_t within;
+    BlockOf(view, offset, number, within);
     const int32_t slot = known.blockSlots[static_cast<size_t>(number)];
     if (slot >= 0 && within + size <= view.blocks[slot].size) {
       ViewBlock& block = view.blocks[slot];
@@ -172,8 +190,10 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
       std::memset(bytes + done, 0, static_cast<size_t>(size - done));
       return;
     }
-    const int32_t number = static_cast<int32_t>(at / view.blockSize);
-    const int32_t within = static_cast<int32_t>(at % view.blockSize);
+    int64_t whole;
+    int32_t within;
+    BlockOf(view, at, whole, within);
+    const int32_t number = static_cast<int32_t>(whole);
     const ViewBlock& block = CachedBlock(view, file, number);
     const int32_t take = std::min(size - done, block.size - within);
     std::memcpy(bytes + done, block.bytes.get() + within,

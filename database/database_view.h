@@ -68,6 +68,7 @@ struct DatabaseView {
 
   std::string databaseDir;
   int32_t blockSize = kViewBlockSize;
+  int8_t blockShift = -1;  // log2 of blockSize when it is a power of 2
   int32_t mostBlocks = 1;
   std::array<ViewFile, kDatabaseFileCount> files{};
   std::vector<ViewBlock> blocks;
