@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST_F(DatabaseViewTest, GivesWhatTheReadsOneAtATimeGiveWhateverTheBlocks) {
   };
   // One block of each size kept (every read past the first evicts), and
   // room for every block.
-  for (Shape shape : {Shape{21, 21}, Shape{92, 92}, Shape{100, 100},
+  for (Shape shape : {Shape{0, 8192}, Shape{21, 21}, Shape{92, 92},
+                      Shape{100, 100},
                       Shape{8192, 8192}, Shape{1 << 20, 8192},
                       Shape{1 << 20, 65536}}) {
     SCOPED_TRACE(std::to_string(shape.blockSize) + " byte blocks");
@@ -162,6 +164,21 @@ TEST_F(DatabaseViewTest, AFileNotReadIsNeverOpened) {
   EXPECT_THROW(Note(view, 1), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  53  has occurred.");
   EXPECT_FALSE(HostFileExists(dir.File("NOTES2.DAT")));
+}
+
+// A file far larger than any database (here a sparse one of 1 GiB) is
+// cached only where records can lie; the rest is read as asked for.
+TEST_F(DatabaseViewTest, AHugeFileIsCachedOnlyWhereRecordsLie) {
+  WriteDatabase(20, 0);
+  std::filesystem::resize_file(dir.File("NOTES2.DAT"), int64_t{1} << 30);
+  DatabaseView view(dir.Prefix());
+  EXPECT_EQ(Note(view, 3), std::string(256, char('a' + 3)));
+  EXPECT_EQ(ViewFileLength(view, kNotesFile), int64_t{1} << 30);
+  EXPECT_LE(view.files[kNotesFile].blockSlots.size(), 2048u);
+  std::string far(16, '?');
+  ReadViewBytes(view, kNotesFile, (int64_t{1} << 30) - 8,
+                reinterpret_cast<uint8_t*>(far.data()), 16);
+  EXPECT_EQ(far, std::string(16, '\0'));
 }
 
 // Waiting for a key closes every file of every view and forgets the

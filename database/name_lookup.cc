@@ -69,6 +69,6 @@ NameRef FindName(DatabaseView& view, std::string_view name) {
 
 NameRef FindName(std::string_view databaseDir, std::string_view name) {
   // One entry at a time, as the walk visits them.
-  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
+  DatabaseView view(databaseDir, 0);
   return FindName(view, name);
 }
