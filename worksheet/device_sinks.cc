@@ -30,10 +30,12 @@ class ScreenSink : public OutputSink {
   void EndWorksheet() override {}
 };
 
-// The bytes of one operation, gathered for a device that takes them in
-// one piece.
-class GatheringSink : public OutputSink {
+// Sends each operation's bytes in one piece; after a failure only what the
+// device did not take goes again, once the error handler has had the user
+// fix the printer. The end of a worksheet ends the printer's job.
+class PrinterSink : public OutputSink {
  public:
+  void BeginWorksheet(std::string_view) override {}
   void Text(std::string_view text) override { pending_.append(text); }
   void LineEnd() override { pending_.append(kLineEnd); }
   void PrinterCodes(bool, std::string_view codes) override {
@@ -41,39 +43,22 @@ class GatheringSink : public OutputSink {
   }
   void FormFeed() override { pending_.push_back(kFormFeed); }
   void Flush() override {
-    if (pending_.empty()) return;
-    Deliver(pending_);
+    std::string_view bytes = pending_;
+    while (!bytes.empty()) {
+      size_t taken = 0;
+      int16_t error = Printer().Send(bytes, taken);
+      if (error == 0) break;
+      bytes.remove_prefix(std::min(taken, bytes.size()));
+      HandleRunTimeError(error);
+    }
     pending_.clear();
   }
-
- protected:
-  virtual void Deliver(std::string_view bytes) = 0;
-  size_t PendingSize() const { return pending_.size(); }
-
- private:
-  std::string pending_;
-};
-
-// Sends each operation's bytes; after a failure only what the device did
-// not take goes again, once the error handler has had the user fix the
-// printer. The end of a worksheet ends the printer's job.
-class PrinterSink : public GatheringSink {
- public:
-  void BeginWorksheet(std::string_view) override {}
   void EndWorksheet() override {
     RunWithRetry([] { return Printer().EndJob(); });
   }
 
  private:
-  void Deliver(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      size_t taken = 0;
-      int16_t error = Printer().Send(bytes, taken);
-      if (error == 0) return;
-      bytes.remove_prefix(std::min(taken, bytes.size()));
-      HandleRunTimeError(error);
-    }
-  }
+  std::string pending_;  // the bytes of the operation
 };
 
 // The file that was opened, not only the name that was chosen, is
@@ -107,6 +92,8 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
   SetNormalColours();
 }
 
+constexpr size_t kBatchBlockBytes = 64 * 1024;
+
 // The output file of the run settings, opened for appending, with the
 // notice on the screen for every worksheet. A failure goes to the error
 // handler, which ends the run for file errors.
@@ -115,10 +102,18 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
 // and each operation's bytes are written at the operation's end. For a
 // batch it is opened at the first worksheet and closed at the end of the
 // batch, and written in blocks of 64 KiB.
-class FileSink : public GatheringSink {
+class FileSink : public OutputSink {
  public:
+  // One worksheet, the file open in `file` while `fileOpen`.
   FileSink(const RunSettings& settings, FileHandle& file, bool& fileOpen)
       : settings_(settings), file_(file), fileOpen_(fileOpen) {}
+  // A batch, the file its own.
+  explicit FileSink(const RunSettings& settings)
+      : settings_(settings), file_(batchFile_), fileOpen_(batchFileOpen_),
+        batch_(true) {}
+  ~FileSink() override {
+    if (batch_) Close();
+  }
 
   void BeginWorksheet(std::string_view title) override {
     const std::string path = TrimPathField(settings_.outputFileName);
@@ -130,59 +125,51 @@ class FileSink : public GatheringSink {
     }
     ShowFileNotice(path, title);
   }
+  void Text(std::string_view text) override { pending_.append(text); }
+  void LineEnd() override { pending_.append(kLineEnd); }
+  void PrinterCodes(bool, std::string_view codes) override {
+    pending_.append(codes);
+  }
+  void FormFeed() override { pending_.push_back(kFormFeed); }
+  void Flush() override {
+    if (!batch_ || pending_.size() >= kBatchBlockBytes) Write();
+  }
   void EndWorksheet() override {
     if (!batch_) Close();
   }
 
+  // The end of a batch: the rest written, the file closed.
+  void Finish() {
+    Write();
+    Close();
+  }
+
+ private:
+  void Write() {
+    std::string_view bytes = pending_;
+    while (fileOpen_ && !bytes.empty()) {
+      int64_t written = 0;
+      int16_t error = Files().WriteBytes(file_, bytes, written);
+      if (error == 0) break;
+      size_t done = written > 0 ? static_cast<size_t>(written) : 0;
+      bytes.remove_prefix(std::min(done, bytes.size()));
+      HandleRunTimeError(error);
+    }
+    pending_.clear();
+  }
   void Close() {
     if (!fileOpen_) return;
     Files().CloseFile(file_);
     fileOpen_ = false;
   }
 
- protected:
-  bool batch_ = false;
-
- private:
-  void Deliver(std::string_view bytes) override {
-    if (!fileOpen_) return;
-    while (!bytes.empty()) {
-      int64_t written = 0;
-      int16_t error = Files().WriteBytes(file_, bytes, written);
-      if (error == 0) return;
-      size_t done = written > 0 ? static_cast<size_t>(written) : 0;
-      bytes.remove_prefix(std::min(done, bytes.size()));
-      HandleRunTimeError(error);
-    }
-  }
-
   const RunSettings& settings_;
+  FileHandle batchFile_;
+  bool batchFileOpen_ = false;
   FileHandle& file_;
   bool& fileOpen_;
-};
-
-constexpr size_t kBatchBlockBytes = 64 * 1024;
-
-class BatchFileSink : public FileSink {
- public:
-  explicit BatchFileSink(const RunSettings& settings)
-      : FileSink(settings, file_, fileOpen_) {
-    batch_ = true;
-  }
-  ~BatchFileSink() override { Close(); }
-
-  // Writes only whole blocks; the rest at the end of the batch.
-  void Flush() override {
-    if (PendingSize() >= kBatchBlockBytes) GatheringSink::Flush();
-  }
-  void Finish() {
-    GatheringSink::Flush();
-    Close();
-  }
-
- private:
-  FileHandle file_;
-  bool fileOpen_ = false;
+  bool batch_ = false;
+  std::string pending_;
 };
 
 }  // namespace
@@ -204,7 +191,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
 
 BatchOutput::BatchOutput(const RunSettings& settings) {
   if (settings.outputTarget == OutputFile) {
-    file_ = std::make_unique<BatchFileSink>(settings);
+    file_ = std::make_unique<FileSink>(settings);
   }
 }
 
@@ -213,5 +200,5 @@ BatchOutput::~BatchOutput() = default;
 OutputSink* BatchOutput::sink() { return file_.get(); }
 
 void BatchOutput::Finish() {
-  if (file_) static_cast<BatchFileSink&>(*file_).Finish();
+  if (file_) static_cast<FileSink&>(*file_).Finish();
 }
