@@ -5,7 +5,6 @@
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
-#include "ui/wait_key.h"
 #include "ui/console.h"
 #include "ui/wait_key.h"
 
