@@ -10,10 +10,10 @@ const std::string kNoText;
 
 void OpenGapsDatabase(GapsDatabase& database, std::string_view databaseDir) {
   database = GapsDatabase{};
-  database.databaseDir = databaseDir;
-  database.individualCount =
-      ReadRecordCount(databaseDir, kIndividualFileName);
-  database.marriageCount = ReadRecordCount(databaseDir, kMarriageFileName);
+  database.view = std::make_unique<DatabaseView>(
+      databaseDir, kWholeDatabaseCacheBytes, kScanBlockSize);
+  database.individualCount = ReadRecordCount(*database.view, kIndividualFile);
+  database.marriageCount = ReadRecordCount(*database.view, kMarriageFile);
   database.individuals.resize(database.individualCount + 1);
   database.individualRead.resize(database.individualCount + 1, 0);
   database.marriages.resize(database.marriageCount + 1);
@@ -26,7 +26,7 @@ const IndividualRecord& GapsIndividual(GapsDatabase& database, int32_t rin) {
   if (rin < 1 || rin > database.individualCount) return kNoIndividual;
   IndividualRecord& record = database.individuals[rin];
   if (database.individualRead[rin] == 0) {
-    ReadIndividual(database.databaseDir, rin, record);
+    ReadIndividual(*database.view, rin, record);
     database.individualRead[rin] = 1;
   }
   return record;
@@ -36,7 +36,7 @@ const MarriageRecord& GapsMarriage(GapsDatabase& database, int32_t ref) {
   if (ref < 1 || ref > database.marriageCount) return kNoMarriage;
   MarriageRecord& record = database.marriages[ref];
   if (database.marriageRead[ref] == 0) {
-    ReadMarriage(database.databaseDir, static_cast<MarriageRef>(ref), record);
+    ReadMarriage(*database.view, static_cast<MarriageRef>(ref), record);
     database.marriageRead[ref] = 1;
   }
   return record;
@@ -46,7 +46,7 @@ const std::string& GapsNameText(GapsDatabase& database, NameRef ref) {
   if (ref == 0 || database.names.empty()) return kNoText;
   std::string& text = database.names[ref];
   if (database.nameRead[ref] == 0) {
-    text = ReadNameText(database.databaseDir, ref);
+    text = ReadNameText(*database.view, ref);
     database.nameRead[ref] = 1;
   }
   return text;

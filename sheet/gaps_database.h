@@ -5,14 +5,17 @@
 #define LINDEN_SHEET_GAPS_DATABASE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/database_view.h"
 #include "database/records.h"
 
 struct GapsDatabase {
-  std::string databaseDir;  // ends in a separator
+  // The files, each opened once for the run and read in large blocks.
+  std::unique_ptr<DatabaseView> view;
   int32_t individualCount = 0;
   int32_t marriageCount = 0;
   // By RIN and by MarriageRef, filled when first asked for.

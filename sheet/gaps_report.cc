@@ -6,14 +6,13 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "sheet/sheet_devices.h"
+#include "sheet/sheet_stop.h"
 
 namespace {
 
 constexpr std::string_view kCsvHeader =
     "RIN,name,fact,earliest,latest,place,reasons";
 constexpr std::string_view kNoReasons = "no known date to go by";
-constexpr size_t kScreenLinesShown = 2;
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 
@@ -155,11 +154,7 @@ std::string Year(int32_t year) { return std::to_string(year); }
 
 void ReportStop(const SheetStopped& stop, std::ostream& err) {
   err << "linden-sheet: the plan stopped:\n";
-  std::istringstream lines(stop.screen);
-  std::string line;
-  for (size_t n = 0; n < kScreenLinesShown && std::getline(lines, line); ++n) {
-    err << "  " << line << '\n';
-  }
+  WriteSheetStop(stop, err);
 }
 
 }  // namespace

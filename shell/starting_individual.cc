@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/database_view.h"
 #include "database/individual_summary.h"
 #include "search/individual_search.h"
 #include "search/search_form.h"
@@ -11,6 +12,7 @@
 #include "shell/title_screen.h"
 #include "ui/console.h"
 #include "ui/screen_colours.h"
+#include "worksheet/device_sinks.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {
@@ -81,9 +83,12 @@ void KnowRin(ShellState& state) {
     return;
   }
   DrawSearchForm();
-  ReadIndividual(state.databaseDir, state.rin, state.individual);
-  ShowIndividualSummary(state.databaseDir, kColours.normalFore,
-                        kColours.normalBack, state.individual);
+  {
+    DatabaseView view(state.databaseDir);
+    ReadIndividual(view, state.rin, state.individual);
+    ShowIndividualSummary(view, kColours.normalFore, kColours.normalBack,
+                          state.individual);
+  }
   if (!ConfirmIndividual(state.rin)) return;
   WriteWorksheet(state);
   WorksheetPause();
@@ -115,8 +120,13 @@ void ShowSkippedCount(const ShellState& state, int32_t skipped) {
             (skipped == 1 ? "was" : "were") + " skipped.");
 }
 
-// One worksheet for each RIN of the file that names an individual.
+// One worksheet for each RIN of the file that names an individual, all read
+// through one view of the database (which closes its files whenever a key
+// is waited for: a deleted record's notice, a printer message) and, for the
+// output file, written through one device for the batch.
 void RunBatch(ShellState& state, const std::string& path) {
+  DatabaseView view(TrimPathField(state.settings.databaseDir));
+  BatchOutput output(state.settings);
   RinBatchFile batch;
   OpenRinBatchFile(path, batch);
   int32_t skipped = 0;
@@ -127,8 +137,11 @@ void RunBatch(ShellState& state, const std::string& path) {
       continue;
     }
     state.rin = rin;
-    WriteWorksheet(state);
+    WorksheetWriter(state.rin, state.individual, state.marriage,
+                    state.settings, view, output.sink());
   }
+  output.Finish();
+  CloseDatabaseView(view);
   CloseRinBatchFile(batch);
   ShowSkippedCount(state, skipped);
   WorksheetPause();

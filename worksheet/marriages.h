@@ -8,16 +8,19 @@
 #include "platform/run_settings.h"
 #include "worksheet/output_channel.h"
 
+struct DatabaseView;
+
 // Writes the family part of `person` (the worksheet's own individual)
-// through `output`. `individual` and `marriage` are working space for the
-// records read on the way. The individual's own first marriage is taken
+// through `output`, reading through `view`. `individual` and `marriage` are
+// working space for the records read on the way. The individual's own first marriage is taken
 // from 1 to the marriage count of `settings`, a child's up to it; every
 // other link is followed wherever it points. Every chain ends at its first
 // link of 0 or at the first element it has already visited; beyond that,
 // an individual is listed at most once as a child, as a grandchild under
 // one marriage only, and a marriage under a child who is not one of its
 // spouses at most twice.
-void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
+void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
+                    const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings);
 

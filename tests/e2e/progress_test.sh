@@ -13,8 +13,11 @@ import=$3
 
 "$gendb" "$WORK/db" 4000 >/dev/null || e2e_fail "no database"
 
-# A few seconds of worksheets into a file: the line appears, then goes.
-e2e_start 80 25 "$sheet" --all --output="$WORK/all.txt" "$WORK/db"
+# Worksheets into a pipe whose reader starts after three seconds, so that
+# the work takes longer than a second however fast the worksheets are
+# made: the line appears, then goes.
+slow='out=$1; shift; "$@" | { sleep 3; cat >"$out"; }'
+e2e_start 80 25 sh -c "$slow" sh "$WORK/all.txt" "$sheet" --all "$WORK/db"
 e2e_until 60 sh -c "tmux -L '$SERVER' -f /dev/null capture-pane -p -t e2e |
   grep -Eq '^linden-sheet: [0-9,]+ of 4,000 worksheets \([0-9]+%\), [0-9,]+ a second'" ||
   e2e_fail "no progress line"
@@ -24,7 +27,8 @@ e2e_wait_row 2 "AFTER-LINDEN"  # the line was taken away
 grep -q "Worksheet for" "$WORK/all.txt" || e2e_fail "no worksheets written"
 
 # --quiet: not one look at the pane shows a progress line.
-e2e_start 80 25 "$sheet" --quiet --all --output="$WORK/quiet.txt" "$WORK/db"
+e2e_start 80 25 sh -c "$slow" sh "$WORK/quiet.txt" "$sheet" --quiet --all \
+  "$WORK/db"
 until has_status; do
   shows_text "worksheets (" && e2e_fail "a progress line despite --quiet"
   sleep 0.1
