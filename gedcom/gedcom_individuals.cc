@@ -120,12 +120,13 @@ void ConvertNameLine(const GedcomNode& record, const GedcomNode& name,
   AddAttachedLines(name, TagLabel("NAME"), lines);
 }
 
-uint8_t SexOf(const GedcomNode& record) {
+uint8_t SexOf(const GedcomNode& record, ImportedPerson& person) {
   std::string sex = UpperCaseLetters(ChildValue(record, "SEX"));
   TakeChild(record, "SEX");
   if (sex == "M" || sex == "MALE") return 'M';
   if (sex == "F" || sex == "FEMALE") return 'F';
-  return 'U';  // GEDCOM 7's X (intersex) among them
+  person.sexNeither = sex == "X";
+  return 'U';
 }
 
 void ConvertId(const GedcomNode& record, ImportReport& report,
@@ -273,7 +274,7 @@ ImportedPerson ConvertIndividual(const GedcomNode& record,
   person.line = record.line;
   plan = IndividualPlan{};
   plan.line = record.line;
-  plan.sex = SexOf(record);
+  plan.sex = SexOf(record, person);
   ReadRinLine(record, person);
   FactLines lines{person.notes, "", report};
   ConvertChildren(record, person, plan, lines);
