@@ -487,6 +487,11 @@ TEST_P(GedcomRomanisedTest, TheRomanisedFormIsStored) {
   EXPECT_EQ(Text(Person(1).birthPlace1), "Tokyo");
   EXPECT_TRUE(Reported("stored in its romanised form \"Taro /Yamada/\""))
       << report_;
+  EXPECT_TRUE(Reported("birth place \"\xE6\x9D\xB1\xE4\xBA\xAC\" stored in "
+                       "its romanised form \"Tokyo\""))
+      << report_;
+  EXPECT_TRUE(Reported("texts with characters replaced: 2 (6 characters)"))
+      << report_;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "gedcom/gedcom_fields.h"
 #include "gedcom/gedcom_name.h"
 #include "gedcom/note_wording.h"
+#include "gedcom/pc_text.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -41,6 +42,7 @@ std::string NamePart(ImportReport& report, int32_t line, const char* what,
 std::string NameValue(const GedcomNode& name, ImportReport& report) {
   std::string value = RomanisedForm(name, name.value);
   if (value != name.value) {
+    report.replacedCharacters += ToPcText(name.value).replaced;
     AddReport(report, ReportKind::kCharacters, name.line,
               "name \"" + name.value + "\" stored in its romanised form \"" +
                   value + "\"");
