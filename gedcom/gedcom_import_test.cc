@@ -534,6 +534,10 @@ TEST_F(GedcomImportTest, Gedcom7IsReadAndSaysSo) {
                        "Source: Entry 5\n"),
             std::string::npos)
       << sheet;
+  EXPECT_NE(
+      sheet.find("Source: Entry 5\nAssociate: Mrs Stockdale, godparent\n"),
+      std::string::npos)
+      << sheet;  // GEDCOM 7's ROLE in words
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ void AddAssociate(const GedcomNode& asso, FactLines& lines) {
     relation = SquashBlanks(rela->value);
   } else if (const GedcomNode* role = TakeChild(asso, "ROLE")) {
     relation = SquashBlanks(role->value);  // GEDCOM 7: GODP, WITN, ...
-    for (char& c : relation) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (std::string_view word = RoleWord(relation); !word.empty()) {
+      relation = word;
     }
     if (const GedcomNode* phrase = TakeChild(*role, "PHRASE")) {
       relation = SquashBlanks(phrase->value);
