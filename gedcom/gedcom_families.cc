@@ -201,13 +201,14 @@ void CollectRoles(Linking& link) {
 }
 
 // The worksheet follows a man's marriages as husband and anyone else's as
-// wife; a sex the file leaves open is taken from the only role held.
+// wife; a sex the file leaves open is taken from the only role held (one it
+// gives as neither, SEX X, stays U).
 void SettleSex(Linking& link, size_t p) {
   ImportedPerson& person = link.persons[p];
   uint8_t& sex = person.record.sex;
   bool husband = !link.husbandOf[p].empty();
   bool wife = !link.wifeOf[p].empty();
-  if (sex != 'M' && sex != 'F') {
+  if (sex != 'M' && sex != 'F' && !person.sexNeither) {
     if (husband && !wife) sex = 'M';
     if (wife && !husband) sex = 'F';
   }

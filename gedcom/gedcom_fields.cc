@@ -64,6 +64,12 @@ void ConvertPlace(const GedcomNode& place, std::string_view label,
   std::vector<std::string> parts = SplitPlace(whole);
   std::vector<std::string> folded = FoldPlace(parts, kPlaceParts);
   std::string what = LowerLabel(label) + " place";
+  if (std::string written = SquashBlanks(NodeText(place)); whole != written) {
+    report.replacedCharacters += ToPcText(written).replaced;
+    AddReport(report, ReportKind::kCharacters, place.line,
+              what + " " + Quoted(written) + " stored in its romanised form " +
+                  Quoted(whole));
+  }
   if (parts.size() > kPlaceParts) {
     AddReport(report, ReportKind::kPlaceFolded, place.line,
               what + " " + Quoted(whole) + " has " +

@@ -275,6 +275,18 @@ TEST_F(GedcomImportTest, FamilyRoleGivesAMissingSexAndConflictsAreReported) {
   EXPECT_TRUE(Reported("@W@ is WIFE of a family but of sex M")) << report_;
 }
 
+// GEDCOM 7's SEX X says neither: no role makes it M or F.
+TEST_F(GedcomImportTest, SexXStaysUnknownWhateverTheFamilyRole) {
+  ASSERT_EQ(ImportText("0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+                       "0 @H@ INDI\n1 NAME Hal /H/\n1 SEX X\n"
+                       "0 @W@ INDI\n1 NAME Wyn /W/\n1 SEX U\n"
+                       "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n0 TRLR\n"),
+            0);
+  EXPECT_EQ(Person(1).sex, 'U');
+  EXPECT_EQ(Person(2).sex, 'F');
+  EXPECT_TRUE(Reported("@H@ is HUSB of a family but of sex U")) << report_;
+}
+
 TEST_F(GedcomImportTest, FamilyNotesGoToBothSpouses) {
   ASSERT_EQ(ImportText("0 HEAD\n0 @H@ INDI\n1 NAME Hal /H/\n1 SEX M\n"
                        "0 @W@ INDI\n1 NAME Wyn /W/\n1 SEX F\n"
@@ -475,6 +487,11 @@ TEST_P(GedcomRomanisedTest, TheRomanisedFormIsStored) {
   EXPECT_EQ(Text(Person(1).birthPlace1), "Tokyo");
   EXPECT_TRUE(Reported("stored in its romanised form \"Taro /Yamada/\""))
       << report_;
+  EXPECT_TRUE(Reported("birth place \"\xE6\x9D\xB1\xE4\xBA\xAC\" stored in "
+                       "its romanised form \"Tokyo\""))
+      << report_;
+  EXPECT_TRUE(Reported("texts with characters replaced: 2 (6 characters)"))
+      << report_;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -517,6 +534,10 @@ TEST_F(GedcomImportTest, Gedcom7IsReadAndSaysSo) {
                        "Source: Entry 5\n"),
             std::string::npos)
       << sheet;
+  EXPECT_NE(
+      sheet.find("Source: Entry 5\nAssociate: Mrs Stockdale, godparent\n"),
+      std::string::npos)
+      << sheet;  // GEDCOM 7's ROLE in words
 }
 
 }  // namespace

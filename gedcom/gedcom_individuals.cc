@@ -6,6 +6,7 @@
 #include "gedcom/gedcom_fields.h"
 #include "gedcom/gedcom_name.h"
 #include "gedcom/note_wording.h"
+#include "gedcom/pc_text.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -41,6 +42,7 @@ std::string NamePart(ImportReport& report, int32_t line, const char* what,
 std::string NameValue(const GedcomNode& name, ImportReport& report) {
   std::string value = RomanisedForm(name, name.value);
   if (value != name.value) {
+    report.replacedCharacters += ToPcText(name.value).replaced;
     AddReport(report, ReportKind::kCharacters, name.line,
               "name \"" + name.value + "\" stored in its romanised form \"" +
                   value + "\"");
@@ -120,12 +122,13 @@ void ConvertNameLine(const GedcomNode& record, const GedcomNode& name,
   AddAttachedLines(name, TagLabel("NAME"), lines);
 }
 
-uint8_t SexOf(const GedcomNode& record) {
+uint8_t SexOf(const GedcomNode& record, ImportedPerson& person) {
   std::string sex = UpperCaseLetters(ChildValue(record, "SEX"));
   TakeChild(record, "SEX");
   if (sex == "M" || sex == "MALE") return 'M';
   if (sex == "F" || sex == "FEMALE") return 'F';
-  return 'U';  // GEDCOM 7's X (intersex) among them
+  person.sexNeither = sex == "X";
+  return 'U';
 }
 
 void ConvertId(const GedcomNode& record, ImportReport& report,
@@ -170,8 +173,8 @@ void AddAssociate(const GedcomNode& asso, FactLines& lines) {
     relation = SquashBlanks(rela->value);
   } else if (const GedcomNode* role = TakeChild(asso, "ROLE")) {
     relation = SquashBlanks(role->value);  // GEDCOM 7: GODP, WITN, ...
-    for (char& c : relation) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (std::string_view word = RoleWord(relation); !word.empty()) {
+      relation = word;
     }
     if (const GedcomNode* phrase = TakeChild(*role, "PHRASE")) {
       relation = SquashBlanks(phrase->value);
@@ -273,7 +276,7 @@ ImportedPerson ConvertIndividual(const GedcomNode& record,
   person.line = record.line;
   plan = IndividualPlan{};
   plan.line = record.line;
-  plan.sex = SexOf(record);
+  plan.sex = SexOf(record, person);
   ReadRinLine(record, person);
   FactLines lines{person.notes, "", report};
   ConvertChildren(record, person, plan, lines);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -183,7 +185,14 @@ std::string GzipReason(gzFile gz) {
   int code = Z_OK;
   const char* text = gzerror(gz, &code);
   if (code == Z_ERRNO) return Reason(errno);
-  return text != nullptr && *text != '\0' ? text : "invalid compressed data";
+  if (text == nullptr || *text == '\0') return "invalid compressed data";
+  // zlib puts the name it was opened by in front, here "<fd:N>: ".
+  std::string_view reason = text;
+  if (reason.starts_with("<fd:")) {
+    size_t colon = reason.find(": ");
+    if (colon != std::string_view::npos) reason.remove_prefix(colon + 2);
+  }
+  return std::string(reason);
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ TEST_F(GedcomInputTest, FailuresNameTheFileAndTheReason) {
   EXPECT_NE(report_.find("cannot read " + temp_.File("cut.gz") + ": "),
             std::string::npos)
       << report_;
+  EXPECT_NE(report_.find("cut.gz: unexpected end of file; nothing written"),
+            std::string::npos)
+      << report_;
   EXPECT_FALSE(HostFileExists(Database()));
 }
 

@@ -72,6 +72,18 @@ constexpr TagWording kWordings[] = {
     {"REFN", "ID", TagKind::kStructure},
 };
 
+// GEDCOM 7's roles of an associate (ASSO ROLE).
+constexpr std::string_view kRoleWords[][2] = {
+    {"CHIL", "child"},      {"CLERGY", "clergy"},
+    {"FATH", "father"},     {"FRIEND", "friend"},
+    {"GODP", "godparent"},  {"HUSB", "husband"},
+    {"MOTH", "mother"},     {"MULTIPLE", "sibling of a multiple birth"},
+    {"NGHBR", "neighbour"}, {"OFFICIATOR", "officiator"},
+    {"PARENT", "parent"},   {"SPOU", "spouse"},
+    {"WIFE", "wife"},       {"WITN", "witness"},
+    {"OTHER", "other"},
+};
+
 const TagWording* Find(std::string_view tag) {
   for (const TagWording& wording : kWordings) {
     if (wording.tag == tag) return &wording;
@@ -84,6 +96,13 @@ const TagWording* Find(std::string_view tag) {
 std::string_view TagLabel(std::string_view tag) {
   const TagWording* wording = Find(tag);
   return wording != nullptr ? wording->label : std::string_view();
+}
+
+std::string_view RoleWord(std::string_view role) {
+  for (const auto& [code, word] : kRoleWords) {
+    if (code == role) return word;
+  }
+  return {};
 }
 
 bool IsEventTag(std::string_view tag) {

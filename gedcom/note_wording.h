@@ -23,6 +23,9 @@ struct TagWording {
 std::string_view TagLabel(std::string_view tag);
 // Whether the tag is an event or attribute the notes give a line.
 bool IsEventTag(std::string_view tag);
+// The word for a GEDCOM 7 associate's ROLE ("GODP" -> "godparent"), or an
+// empty view for a value that is none of them.
+std::string_view RoleWord(std::string_view role);
 
 // Fixed phrases of the notes lines.
 inline constexpr std::string_view kSourceWord = "source";    // "Birth source"

@@ -114,6 +114,9 @@ std::ostream& CommandMessages() {
 
 int RunCommand(std::string_view program, const std::function<int()>& work) {
   std::signal(SIGPIPE, SIG_IGN);
+  // A file grown past the size limit (ulimit -f) is a failed write
+  // ("File too large") that the program cleans up after, not a kill.
+  std::signal(SIGXFSZ, SIG_IGN);
   int error = 0;
   try {
     int status = work();

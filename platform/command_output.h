@@ -26,7 +26,8 @@ std::ostream& CommandMessages();
 
 // Runs a program's work and returns its exit status. SIGPIPE is ignored
 // while it runs, so that a reader going away is a failed write that
-// unwinds the work (temporary files are removed); standard output is
+// unwinds the work (temporary files are removed), and so is SIGXFSZ, so
+// that a file past the size limit fails with EFBIG; standard output is
 // flushed at the end. Then a reader gone ends the process by SIGPIPE;
 // another failure is told as "PROGRAM: cannot write to standard output:
 // REASON" and gives status 1.

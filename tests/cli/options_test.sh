@@ -213,6 +213,19 @@ if [ -w /dev/full ]; then
     "$work/err" || fail "/dev/full: $(cat "$work/err")"
 fi
 
+# A file past the size limit is a failed write, not a kill: the import
+# says why and takes back the folders it made.
+(
+  ulimit -f 1
+  exec "$bin/linden-import" -q "$ged" "$work/limit/a/b" >/dev/null \
+    2>"$work/err"
+)
+status=$?
+[ "$status" = 1 ] || fail "ulimit -f: linden-import ended with $status, not 1"
+grep -q 'INDIV2.DAT: File too large; nothing written$' "$work/err" ||
+  fail "ulimit -f: $(cat "$work/err")"
+[ -e "$work/limit" ] && fail "ulimit -f: the folders made were left"
+
 echo "$checked rows checked"
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
