@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/database_view.h"
 #include "dates/packed_date.h"
 #include "ui/console.h"
 
@@ -54,7 +55,7 @@ void WriteAt(int row, int column, std::string_view text) {
   WriteText(text);
 }
 
-void ShowEvent(std::string_view databaseDir, const EventSpot& spot,
+void ShowEvent(DatabaseView& databaseDir, const EventSpot& spot,
                const IndividualRecord& individual) {
   WriteAt(spot.dateRow, spot.dateColumn,
           FormatPafDate(individual.*spot.date));
@@ -68,7 +69,7 @@ void ShowEvent(std::string_view databaseDir, const EventSpot& spot,
 
 }  // namespace
 
-void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
+void ShowIndividualSummary(DatabaseView& databaseDir, int fore, int back,
                            const IndividualRecord& individual) {
   SetColours(fore, back);
   for (const NameSpot& spot : kNameSpots) {
@@ -80,4 +81,10 @@ void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
   for (const EventSpot& spot : kEventSpots) {
     ShowEvent(databaseDir, spot, individual);
   }
+}
+
+void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
+                           const IndividualRecord& individual) {
+  DatabaseView view(databaseDir);
+  ShowIndividualSummary(view, fore, back, individual);
 }

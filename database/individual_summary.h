@@ -7,8 +7,13 @@
 
 #include "database/records.h"
 
+struct DatabaseView;
+
 // The form has just been drawn; leaves the cursor at row 21, column 1.
 void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
+                           const IndividualRecord& individual);
+// The same, the names and places read through an open view.
+void ShowIndividualSummary(DatabaseView& view, int fore, int back,
                            const IndividualRecord& individual);
 
 #endif  // LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "database/database_view.h"
 #include "platform/cp437.h"
-#include "platform/file_system.h"
-#include "platform/run_time_error.h"
+#include "ui/wait_key.h"
 #include "ui/console.h"
 #include "ui/wait_key.h"
 
@@ -29,30 +29,23 @@ int CompareTexts(std::string_view key, std::string_view text) {
   return key.size() < text.size() ? -1 : 1;
 }
 
-// Walks the tree of an open NAME2.DAT from its root. A link to a record
-// the file does not hold ends the walk, and so does a walk longer than
-// the file has records (the links then form a cycle). `found` is 0 when the
-// key is not in the tree.
-int16_t WalkTree(FileHandle file, const std::string& key, NameRef& found) {
-  found = 0;
-  int64_t length = 0;
-  int16_t error = Files().FileLength(file, length);
-  if (error != 0) return error;
+// Walks the tree of NAME2.DAT from its root. A link to a record the file
+// does not hold ends the walk, and so does a walk longer than the file has
+// records (the links then form a cycle). The result is 0 when the key is
+// not in the tree.
+NameRef WalkTree(DatabaseView& view, const std::string& key) {
+  const int64_t length = ViewFileLength(view, kNameFile);
   const int64_t records = (length + kNameEntrySize - 1) / kNameEntrySize;
   NameRef ref = kRootRef;
   for (int64_t step = 0; ref != 0 && step < records; ++step) {
     const int64_t offset = RecordOffset(ref, kNameEntrySize);
     if (offset >= length) return 0;
     uint8_t bytes[kNameEntrySize];
-    error = ReadZeroFilled(file, offset, bytes, kNameEntrySize);
-    if (error != 0) return error;
+    ReadViewBytes(view, kNameFile, offset, bytes, kNameEntrySize);
     NameEntry entry;
     DecodeNameEntry(bytes, entry);
     const int order = CompareTexts(key, UpperCaseLetters(NameEntryText(entry)));
-    if (order == 0) {
-      found = ref;
-      return 0;
-    }
+    if (order == 0) return ref;
     ref = order < 0 ? entry.leftLink : entry.rightLink;
   }
   return 0;
@@ -68,15 +61,14 @@ void ShowNotFound() {
 
 }  // namespace
 
-NameRef FindName(std::string_view databaseDir, std::string_view name) {
-  const std::string key = UpperCaseLetters(std::string(name));
-  NameRef found = 0;
-  RunWithRetry([&]() -> int16_t {
-    ScopedFile file;
-    int16_t error = OpenDatabaseFile(databaseDir, kNameFileName, file.handle());
-    if (error != 0) return error;
-    return WalkTree(file.handle(), key, found);
-  });
+NameRef FindName(DatabaseView& view, std::string_view name) {
+  const NameRef found = WalkTree(view, UpperCaseLetters(std::string(name)));
   if (found == 0) ShowNotFound();
   return found;
+}
+
+NameRef FindName(std::string_view databaseDir, std::string_view name) {
+  // One entry at a time, as the walk visits them.
+  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
+  return FindName(view, name);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/database_view.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/run_time_error.h"
@@ -140,28 +141,6 @@ void WalkNameEntry(Walker& walker, Record& r) {
   Field(walker, r.rightLink);
 }
 
-// Reads `size` bytes at `offset` of a database file, opening and closing
-// it; failures go to the error handler and the read is tried again when it
-// returns.
-void ReadFileBytes(std::string_view databaseDir, std::string_view fileName,
-                   int64_t offset, uint8_t* bytes, int32_t size) {
-  RunWithRetry([&]() -> int16_t {
-    ScopedFile file;
-    int16_t error = OpenDatabaseFile(databaseDir, fileName, file.handle());
-    if (error != 0) return error;
-    return ReadZeroFilled(file.handle(), offset, bytes, size);
-  });
-}
-
-// Reads record `index` + 1; a negative index reads as all zero bytes.
-void ReadRecordBytes(std::string_view databaseDir, std::string_view fileName,
-                     int64_t index, uint8_t* bytes, int32_t size) {
-  std::fill_n(bytes, size, 0);
-  if (index < 0) return;
-  ReadFileBytes(databaseDir, fileName, RecordOffset(index, size), bytes,
-                size);
-}
-
 bool IsBlank(uint8_t c) { return c == ' '; }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -250,48 +229,73 @@ int16_t ReadZeroFilled(FileHandle file, int64_t offset, uint8_t* bytes,
   return 0;
 }
 
+void ReadIndividual(DatabaseView& view, int32_t rin,
+                    IndividualRecord& individual) {
+  uint8_t bytes[kIndividualRecordSize] = {};
+  if (rin >= 0) {
+    ReadViewBytes(view, kIndividualFile,
+                  RecordOffset(rin, kIndividualRecordSize), bytes,
+                  kIndividualRecordSize);
+  }
+  DecodeIndividual(bytes, individual);
+}
+
+void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
+                  MarriageRecord& marriage) {
+  uint8_t bytes[kMarriageRecordSize];
+  ReadViewBytes(view, kMarriageFile,
+                RecordOffset(marriageRef, kMarriageRecordSize), bytes,
+                kMarriageRecordSize);
+  DecodeMarriage(bytes, marriage);
+}
+
+std::string ReadNameText(DatabaseView& view, NameRef nameRef) {
+  if (nameRef == 0) return "";
+  uint8_t bytes[kNameEntrySize];
+  ReadViewBytes(view, kNameFile, RecordOffset(nameRef, kNameEntrySize), bytes,
+                kNameEntrySize);
+  const uint8_t* text = bytes + 2;
+  int32_t length = 0;
+  while (length < kNameTextSize && text[length] != 0) ++length;
+  while (length > 0 && IsBlank(text[length - 1])) --length;
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(length));
+}
+
+int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {
+  RunWithRetry([&]() -> int16_t {
+    return ViewFileLength(view, file) < kHeaderReadSize ? kErrorInputPastEnd
+                                                        : 0;
+  });
+  uint8_t bytes[kHeaderReadSize];
+  ReadViewBytes(view, file, 0, bytes, kHeaderReadSize);
+  return DecodeRecordCount(bytes, kHeaderReadSize);
+}
+
+// A read on its own: the file is opened, the record read and the file
+// closed.
 void ReadIndividual(std::string_view databaseDir, int32_t rin,
                     IndividualRecord& individual) {
-  uint8_t bytes[kIndividualRecordSize];
-  ReadRecordBytes(databaseDir, kIndividualFileName, rin, bytes,
-                  kIndividualRecordSize);
-  DecodeIndividual(bytes, individual);
+  DatabaseView view(databaseDir, kIndividualRecordSize, kIndividualRecordSize);
+  ReadIndividual(view, rin, individual);
 }
 
 void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
                   MarriageRecord& marriage) {
-  uint8_t bytes[kMarriageRecordSize];
-  ReadRecordBytes(databaseDir, kMarriageFileName, marriageRef, bytes,
-                  kMarriageRecordSize);
-  DecodeMarriage(bytes, marriage);
+  DatabaseView view(databaseDir, kMarriageRecordSize, kMarriageRecordSize);
+  ReadMarriage(view, marriageRef, marriage);
 }
 
 std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
-  if (nameRef == 0) return "";
-  uint8_t bytes[kNameEntrySize];
-  ReadRecordBytes(databaseDir, kNameFileName, nameRef, bytes,
-                  kNameEntrySize);
-  NameEntry entry;
-  DecodeNameEntry(bytes, entry);
-  std::string text = NameEntryText(entry);
-  while (!text.empty() && IsBlank(text.back())) text.pop_back();
-  return text;
+  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
+  return ReadNameText(view, nameRef);
 }
 
 int32_t ReadRecordCount(std::string_view databaseDir,
                         std::string_view fileName) {
-  uint8_t bytes[kHeaderReadSize];
-  RunWithRetry([&]() -> int16_t {
-    ScopedFile file;
-    int16_t error = OpenDatabaseFile(databaseDir, fileName, file.handle());
-    if (error != 0) return error;
-    int32_t got = 0;
-    error = Files().ReadAt(file.handle(), 0, bytes, kHeaderReadSize, got);
-    file.Close();
-    if (error == 0 && got < kHeaderReadSize) error = kErrorInputPastEnd;
-    return error;
-  });
-  return DecodeRecordCount(bytes, kHeaderReadSize);
+  DatabaseView view(databaseDir, kHeaderReadSize, kHeaderReadSize);
+  return ReadRecordCount(
+      view, fileName == kMarriageFileName ? kMarriageFile : kIndividualFile);
 }
 
 int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size) {

@@ -6,9 +6,8 @@
 
 #include "database/individual_scan.h"
 #include "database/individual_summary.h"
-#include "platform/file_system.h"
-#include "platform/run_time_error.h"
 #include "search/search_form.h"
+#include "ui/wait_key.h"
 #include "ui/console.h"
 #include "ui/screen_colours.h"
 #include "ui/wait_key.h"
@@ -73,12 +72,12 @@ void WriteQuestion(const std::string& question, const ScreenColours& colours) {
 
 // Shows the individual on the form and asks whether it is the one sought,
 // and when not, whether to go on.
-MatchAnswer OfferMatch(std::string_view databaseDir, int32_t rin,
+MatchAnswer OfferMatch(DatabaseView& view, int32_t rin,
                        const IndividualRecord& individual,
                        const ScreenColours& colours) {
   SetColours(colours.normalFore, colours.normalBack);
   DrawSearchForm();
-  ShowIndividualSummary(databaseDir, colours.normalFore, colours.normalBack,
+  ShowIndividualSummary(view, colours.normalFore, colours.normalBack,
                         individual);
   WriteQuestion("RIN =" + FormatNumber(rin) + " Is this the match? (Y/N)",
                 colours);
@@ -99,39 +98,34 @@ void ShowSearching(const ScreenColours& colours) {
   PresentScreen();
 }
 
-// The last RIN whose record begins inside the open file (a short last
-// record still counts): a header count beyond it reads only zero records.
-int32_t LastRinInFile(IndividualScan& scan) {
-  int64_t length = 0;
-  RunWithRetry([&]() { return Files().FileLength(scan.file, length); });
+// The last RIN whose record begins inside the file (a short last record
+// still counts): a header count beyond it reads only zero records.
+int32_t LastRinInFile(DatabaseView& view) {
+  const int64_t length = ViewFileLength(view, kIndividualFile);
   const int64_t records =
       (length + kIndividualRecordSize - 1) / kIndividualRecordSize;
   return static_cast<int32_t>(std::clamp<int64_t>(records - 1, 0, INT32_MAX));
 }
 
-// Reads every individual in RIN order and offers each match. The file is
-// closed while the user is asked and opened again after.
+// Reads every individual in RIN order and offers each match. The files are
+// closed while the user is asked (as at every key wait) and opened again
+// after.
 void ScanIndividuals(std::string_view databaseDir,
                      const SearchCriteria& criteria, int32_t& foundRin,
                      const ScreenColours& colours,
                      IndividualRecord& individual) {
-  const int32_t count = ReadRecordCount(databaseDir, kIndividualFileName);
+  DatabaseView view(databaseDir, kScanCacheBytes, kScanBlockSize);
+  const int32_t count = ReadRecordCount(view, kIndividualFile);
   if (count < 1) return;
-  IndividualScan scan;
-  BeginIndividualScan(scan, databaseDir);
-  const int32_t lastRin = std::min(count, LastRinInFile(scan));
+  const int32_t lastRin = std::min(count, LastRinInFile(view));
   for (int32_t rin = 1; rin <= lastRin; ++rin) {
-    ReadScannedIndividual(scan, rin, individual);
+    ReadIndividual(view, rin, individual);
     if (!MatchesCriteria(criteria, individual)) continue;
-    EndIndividualScan(scan);
-    const MatchAnswer answer =
-        OfferMatch(databaseDir, rin, individual, colours);
+    const MatchAnswer answer = OfferMatch(view, rin, individual, colours);
     if (answer == AnswerAccept) foundRin = rin;
     if (answer == AnswerQuit) foundRin = -1;
     if (answer != AnswerContinue) return;
-    BeginIndividualScan(scan, databaseDir);
   }
-  EndIndividualScan(scan);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/database_view.h"
 #include "database/individual_summary.h"
 #include "search/individual_search.h"
 #include "search/search_form.h"
@@ -81,9 +82,12 @@ void KnowRin(ShellState& state) {
     return;
   }
   DrawSearchForm();
-  ReadIndividual(state.databaseDir, state.rin, state.individual);
-  ShowIndividualSummary(state.databaseDir, kColours.normalFore,
-                        kColours.normalBack, state.individual);
+  {
+    DatabaseView view(state.databaseDir);
+    ReadIndividual(view, state.rin, state.individual);
+    ShowIndividualSummary(view, kColours.normalFore, kColours.normalBack,
+                          state.individual);
+  }
   if (!ConfirmIndividual(state.rin)) return;
   WriteWorksheet(state);
   WorksheetPause();
@@ -115,8 +119,11 @@ void ShowSkippedCount(const ShellState& state, int32_t skipped) {
             (skipped == 1 ? "was" : "were") + " skipped.");
 }
 
-// One worksheet for each RIN of the file that names an individual.
+// One worksheet for each RIN of the file that names an individual, all read
+// through one view of the database (which closes its files whenever a key
+// is waited for: a deleted record's notice, a printer message).
 void RunBatch(ShellState& state, const std::string& path) {
+  DatabaseView view(TrimPathField(state.settings.databaseDir));
   RinBatchFile batch;
   OpenRinBatchFile(path, batch);
   int32_t skipped = 0;
@@ -127,8 +134,10 @@ void RunBatch(ShellState& state, const std::string& path) {
       continue;
     }
     state.rin = rin;
-    WriteWorksheet(state);
+    WorksheetWriter(state.rin, state.individual, state.marriage,
+                    state.settings, view);
   }
+  CloseDatabaseView(view);
   CloseRinBatchFile(batch);
   ShowSkippedCount(state, skipped);
   WorksheetPause();

@@ -9,6 +9,7 @@ namespace {
 
 ScreenModel screen;
 ConsoleDevice* device = nullptr;
+void (*keyWaitHook)() = nullptr;
 
 void ScrollUp() {
   for (int row = 0; row < kScreenRows - 1; ++row) {
@@ -228,7 +229,12 @@ void Tone(int frequency, int ticks) { device->Tone(frequency, ticks); }
 void PresentScreen() { device->Present(screen); }
 void ResetDisplay() { PresentScreen(); }
 
-KeyCode ReadKey() { return device->ReadKey(screen); }
+KeyCode ReadKey() {
+  if (keyWaitHook != nullptr) keyWaitHook();
+  return device->ReadKey(screen);
+}
+
+void InstallKeyWaitHook(void (*hook)()) { keyWaitHook = hook; }
 KeyCode PollKey() { return device->PollKey(screen); }
 
 std::string ScreenRowText(int row) {

@@ -87,6 +87,9 @@ void ResetDisplay();
 // the blocking one).
 KeyCode ReadKey();
 KeyCode PollKey();
+// Runs before every blocking key read: whatever must not stay open while
+// the user decides (the database files) is closed there.
+void InstallKeyWaitHook(void (*hook)());
 
 // The text of one row (1-25) as code-page-437 bytes, 80 of them.
 std::string ScreenRowText(int row);

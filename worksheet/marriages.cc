@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/database_view.h"
 #include "dates/packed_date.h"
 #include "worksheet/name_format.h"
 
@@ -38,7 +39,7 @@ using Listings = std::unordered_map<int32_t, uint8_t>;
 struct FamilyWalk {
   WorksheetOutput& output;
   const RunSettings& settings;
-  std::string databaseDir;
+  DatabaseView& view;
   IndividualRecord& individual;
   MarriageRecord& marriage;
   Listings childListings{};
@@ -84,9 +85,9 @@ void PutEntry(FamilyWalk& walk, const std::string& head,
 // the end of the file reads as an empty one); RIN 0, no spouse, gives the
 // name of an empty record (the given-name fill alone).
 std::string SpouseName(FamilyWalk& walk, int32_t rin) {
-  if (rin == 0) return FormatFullName(walk.databaseDir, IndividualRecord{});
-  ReadIndividual(walk.databaseDir, rin, walk.individual);
-  return FormatFullName(walk.databaseDir, walk.individual);
+  if (rin == 0) return FormatFullName(walk.view, IndividualRecord{});
+  ReadIndividual(walk.view, rin, walk.individual);
+  return FormatFullName(walk.view, walk.individual);
 }
 
 // Counts one more listing of `index` in `listings`; false, and nothing
@@ -107,12 +108,12 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
   const bool husband = person.sex == 'M';
   int32_t ref = person.firstMarriage;
   while (ref != 0 && visited.insert(ref).second) {
-    ReadMarriage(walk.databaseDir, static_cast<MarriageRef>(ref),
+    ReadMarriage(walk.view, static_cast<MarriageRef>(ref),
                  walk.marriage);
     const MarriageRecord& marriage = walk.marriage;
     MarriageSlot slot;
     slot.dateText = FormatPafDate(marriage.marriageDate);
-    slot.placeText = FormatMarriagePlace(walk.databaseDir, marriage);
+    slot.placeText = FormatMarriagePlace(walk.view, marriage);
     slot.firstChild = marriage.firstChild;
     slot.spouse = husband ? marriage.wife : marriage.husband;
     ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
@@ -131,7 +132,7 @@ std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
   int32_t rin = firstRin;
   while (rin != 0 && visited.insert(rin).second &&
          TakeListing(listings, rin, most)) {
-    ReadIndividual(walk.databaseDir, rin, walk.individual);
+    ReadIndividual(walk.view, rin, walk.individual);
     const IndividualRecord& child = walk.individual;
     ChildSlot slot;
     slot.rin = rin;
@@ -163,12 +164,12 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
   std::vector<ChildSlot> grandchildren = CollectChildren(
       walk, firstRin, walk.grandchildListings, kMostGrandchildListings);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    ReadIndividual(walk.databaseDir, it->rin, walk.individual);
+    ReadIndividual(walk.view, it->rin, walk.individual);
     const IndividualRecord& grandchild = walk.individual;
     std::string head = "        grandchild: (" + SexText(grandchild.sex) +
-                       ") " + FormatFullName(walk.databaseDir, grandchild) +
+                       ") " + FormatFullName(walk.view, grandchild) +
                        " " + FormatPafDate(grandchild.birthDate);
-    std::string place = FormatEventPlace(walk.databaseDir, grandchild, 1);
+    std::string place = FormatEventPlace(walk.view, grandchild, 1);
     PutEntry(walk, head, " at " + place, "          at " + place);
   }
 }
@@ -177,7 +178,7 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t firstRin) {
 // the child's next marriage reference.
 int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
                            MarriageRef ref) {
-  ReadMarriage(walk.databaseDir, ref, walk.marriage);
+  ReadMarriage(walk.view, ref, walk.marriage);
   const MarriageRecord& marriage = walk.marriage;
   const bool male = child.sex == 'M';
   const int32_t spouse = male ? marriage.wife : marriage.husband;
@@ -185,7 +186,7 @@ int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
       male ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
   const int32_t firstChild = marriage.firstChild;
   const std::string date = FormatPafDate(marriage.marriageDate);
-  const std::string place = FormatMarriagePlace(walk.databaseDir, marriage);
+  const std::string place = FormatMarriagePlace(walk.view, marriage);
   std::string head = std::string(male ? "    wife: " : "    husband: ") +
                      SpouseName(walk, spouse) + " marriage date:" + date;
   PutEntry(walk, head, " at " + place, "     at " + place);
@@ -214,9 +215,9 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
 void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
   const IndividualRecord& child = walk.individual;
   std::string head = "  Child: (" + SexText(sex) + ") " +
-                     FormatFullName(walk.databaseDir, child) +
+                     FormatFullName(walk.view, child) +
                      FormatPafDate(child.birthDate);
-  std::string place = FormatEventPlace(walk.databaseDir, child, 1);
+  std::string place = FormatEventPlace(walk.view, child, 1);
   const bool printer = walk.settings.outputTarget == OutputPrinter;
   PutEntry(walk, head, (printer ? "   at " : " ") + place, "   at " + place);
   CheckPage(walk.output);
@@ -228,7 +229,7 @@ void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
   std::vector<ChildSlot> children =
       CollectChildren(walk, firstChild, walk.childListings, kMostChildListings);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    ReadIndividual(walk.databaseDir, it->rin, walk.individual);
+    ReadIndividual(walk.view, it->rin, walk.individual);
     WriteChildEntry(walk, it->sex);
     WriteChildMarriages(walk, *it);
   }
@@ -236,13 +237,13 @@ void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
 
 }  // namespace
 
-void WriteMarriages(WorksheetOutput& output, const IndividualRecord& person,
+void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
+                    const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings) {
   // A copy, so that `person` may be the working record itself.
   const IndividualRecord self = person;
-  FamilyWalk walk{output, settings, TrimPathField(settings.databaseDir),
-                  individual, marriage};
+  FamilyWalk walk{output, settings, view, individual, marriage};
   if (self.firstMarriage < 1 ||
       self.firstMarriage > settings.marriageCount) {
     PutLine(output, "  No marriage");

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "database/database_view.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr std::string_view kPlaceFill = "____________";
 
 // Puts a given name and a blank before the name built so far, when it has
 // a text.
-void PrependGivenName(std::string_view databaseDir, NameRef given,
+void PrependGivenName(DatabaseView& databaseDir, NameRef given,
                       std::string& name) {
   std::string text = ReadNameText(databaseDir, given);
   if (!text.empty()) name = text + " " + name;
@@ -39,7 +40,7 @@ PlaceRefs EventPlaceRefs(const IndividualRecord& individual, int event) {
   }
 }
 
-std::string JoinPlace(std::string_view databaseDir, const PlaceRefs& refs) {
+std::string JoinPlace(DatabaseView& databaseDir, const PlaceRefs& refs) {
   std::string place;
   for (size_t part = 0; part < refs.size(); ++part) {
     if (part > 0) place += ", ";
@@ -54,7 +55,7 @@ std::string JoinPlace(std::string_view databaseDir, const PlaceRefs& refs) {
 
 }  // namespace
 
-std::string FormatFullName(std::string_view databaseDir,
+std::string FormatFullName(DatabaseView& databaseDir,
                            const IndividualRecord& individual) {
   std::string name = UpperCaseLetters(ReadNameText(databaseDir, individual.surname));
   PrependGivenName(databaseDir, individual.given3, name);
@@ -72,14 +73,32 @@ std::string FormatFullName(std::string_view databaseDir,
   return name;
 }
 
-std::string FormatEventPlace(std::string_view databaseDir,
+std::string FormatEventPlace(DatabaseView& databaseDir,
                              const IndividualRecord& individual, int event) {
   return JoinPlace(databaseDir, EventPlaceRefs(individual, event));
 }
 
-std::string FormatMarriagePlace(std::string_view databaseDir,
+std::string FormatMarriagePlace(DatabaseView& databaseDir,
                                 const MarriageRecord& marriage) {
   return JoinPlace(databaseDir,
                    {marriage.marriagePlace1, marriage.marriagePlace2,
                     marriage.marriagePlace3, marriage.marriagePlace4});
+}
+
+std::string FormatFullName(std::string_view databaseDir,
+                           const IndividualRecord& individual) {
+  DatabaseView view(databaseDir);
+  return FormatFullName(view, individual);
+}
+
+std::string FormatEventPlace(std::string_view databaseDir,
+                             const IndividualRecord& individual, int event) {
+  DatabaseView view(databaseDir);
+  return FormatEventPlace(view, individual, event);
+}
+
+std::string FormatMarriagePlace(std::string_view databaseDir,
+                                const MarriageRecord& marriage) {
+  DatabaseView view(databaseDir);
+  return FormatMarriagePlace(view, marriage);
 }

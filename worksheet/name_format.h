@@ -8,6 +8,8 @@
 
 #include "database/records.h"
 
+struct DatabaseView;
+
 // Given names as stored, the surname in capitals, the title last.
 std::string FormatFullName(std::string_view databaseDir,
                            const IndividualRecord& individual);
@@ -16,6 +18,14 @@ std::string FormatFullName(std::string_view databaseDir,
 std::string FormatEventPlace(std::string_view databaseDir,
                              const IndividualRecord& individual, int event);
 std::string FormatMarriagePlace(std::string_view databaseDir,
+                                const MarriageRecord& marriage);
+
+// The same, read through an open view of the database.
+std::string FormatFullName(DatabaseView& view,
+                           const IndividualRecord& individual);
+std::string FormatEventPlace(DatabaseView& view,
+                             const IndividualRecord& individual, int event);
+std::string FormatMarriagePlace(DatabaseView& view,
                                 const MarriageRecord& marriage);
 
 #endif  // LINDEN_WORKSHEET_NAME_FORMAT_H_

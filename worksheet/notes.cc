@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "database/records.h"
-#include "platform/file_system.h"
-#include "platform/run_time_error.h"
+#include "database/database_view.h"
 
 namespace {
 
@@ -18,13 +16,9 @@ constexpr int kTextOffset = 2;
 using NoteRecord = std::array<uint8_t, kNoteRecordSize>;
 
 // Record `index` + 1; what lies past the end of the file reads as zero.
-void ReadNoteRecord(FileHandle file, uint16_t index, NoteRecord& record) {
-  record.fill(0);
-  const int64_t offset = static_cast<int64_t>(index) * kNoteRecordSize;
-  RunWithRetry([&] {
-    int32_t got = 0;
-    return Files().ReadAt(file, offset, record.data(), kNoteRecordSize, got);
-  });
+void ReadNoteRecord(DatabaseView& view, uint16_t index, NoteRecord& record) {
+  ReadViewBytes(view, kNotesFile, static_cast<int64_t>(index) * kNoteRecordSize,
+                record.data(), kNoteRecordSize);
 }
 
 uint16_t NextNote(const NoteRecord& record) {
@@ -58,19 +52,20 @@ void WriteNoteText(WorksheetOutput& output, const NoteRecord& record) {
 
 }  // namespace
 
-void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
-                uint16_t notes) {
+void WriteNotes(WorksheetOutput& output, DatabaseView& view, uint16_t notes) {
   if (notes == 0) return;
-  std::string path(databaseDir);
-  path += kNotesFileName;
-  ScopedFile file;
-  RunWithRetry([&] { return file.Open(path, FileMode::kRead); });
   std::vector<bool> visited(65536, false);  // by index, 0-65535
   NoteRecord record;
   for (uint16_t index = notes; index != 0 && !visited[index];) {
     visited[index] = true;
-    ReadNoteRecord(file.handle(), index, record);
+    ReadNoteRecord(view, index, record);
     index = NextNote(record);
     WriteNoteText(output, record);
   }
+}
+
+void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
+                uint16_t notes) {
+  DatabaseView view(databaseDir);
+  WriteNotes(output, view, notes);
 }

@@ -9,11 +9,15 @@
 
 #include "worksheet/output_channel.h"
 
+struct DatabaseView;
+
 // Writes the text of the chain that starts at `notes` (record notes + 1;
 // 0 writes nothing and opens nothing). The chain ends at a link of 0 or at
 // a record it has already visited; a record past the end of the file reads
 // as all zero bytes. A missing file goes to the run-time error handler.
 void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
                 uint16_t notes);
+// The same, read through an open view of the database.
+void WriteNotes(WorksheetOutput& output, DatabaseView& view, uint16_t notes);
 
 #endif  // LINDEN_WORKSHEET_NOTES_H_

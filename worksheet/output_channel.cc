@@ -6,21 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "database/records.h"
-#include "platform/cp437.h"
-#include "platform/file_system.h"
-#include "platform/printer.h"
-#include "platform/run_time_error.h"
-#include "ui/console.h"
-#include "ui/screen_colours.h"
+#include "worksheet/device_sinks.h"
 
 namespace {
 
 constexpr int32_t kDefaultLineWidth = 80;
 constexpr int32_t kWidestLine = 255;
 constexpr int kMaxPrinterCodes = 5;
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kFormFeed = '\x0c';
 
 // Kept from one worksheet to the next, as the printer itself keeps it.
 int32_t printerLineWidth = kDefaultLineWidth;
@@ -29,44 +21,29 @@ bool IsPrinter(const WorksheetOutput& output) {
   return output.outputTarget == OutputPrinter;
 }
 
-// Sends the bytes; after a failure only what the device did not take goes
-// again, once the error handler has had the user fix the printer.
-void SendToPrinter(std::string_view bytes) {
-  while (!bytes.empty()) {
-    size_t taken = 0;
-    int16_t error = Printer().Send(bytes, taken);
-    if (error == 0) return;
-    bytes.remove_prefix(std::min(taken, bytes.size()));
-    HandleRunTimeError(error);
-  }
-}
-
 // The text as printed from the current column: a line end goes before any
 // character that would pass the line width.
-std::string ContinueAtWidth(WorksheetOutput& output, std::string_view text) {
-  std::string printed;
-  printed.reserve(text.size() + kLineEnd.size());
-  for (char c : text) {
+void ContinueAtWidth(WorksheetOutput& output, std::string_view text) {
+  while (!text.empty()) {
     if (output.printerColumn >= printerLineWidth) {
-      printed += kLineEnd;
+      output.sink->LineEnd();
       output.printerColumn = 0;
     }
-    printed += c;
-    ++output.printerColumn;
+    const size_t room =
+        static_cast<size_t>(printerLineWidth - output.printerColumn);
+    const std::string_view piece = text.substr(0, room);
+    output.sink->Text(piece);
+    output.printerColumn += static_cast<int32_t>(piece.size());
+    text.remove_prefix(piece.size());
   }
-  return printed;
-}
-
-void PrintText(WorksheetOutput& output, std::string_view text) {
-  SendToPrinter(ContinueAtWidth(output, text));
 }
 
 // A printed line; the caller decides whether it is counted.
 void PrintLine(WorksheetOutput& output, std::string_view text) {
-  std::string printed = ContinueAtWidth(output, text);
-  printed += kLineEnd;
+  ContinueAtWidth(output, text);
+  output.sink->LineEnd();
   output.printerColumn = 0;
-  SendToPrinter(printed);
+  output.sink->Flush();
 }
 
 void PrintTopMargin(WorksheetOutput& output) {
@@ -76,8 +53,13 @@ void PrintTopMargin(WorksheetOutput& output) {
   output.pageLineCount = output.settings->topMargin;
 }
 
+// Byte 12 and a line end; the form feed takes a column like any character.
 void PrintFormFeedLine(WorksheetOutput& output) {
-  PrintLine(output, std::string_view(&kFormFeed, 1));
+  if (output.printerColumn >= printerLineWidth) output.sink->LineEnd();
+  output.sink->FormFeed();
+  output.sink->LineEnd();
+  output.printerColumn = 0;
+  output.sink->Flush();
 }
 
 void CountLine(WorksheetOutput& output) {
@@ -86,67 +68,26 @@ void CountLine(WorksheetOutput& output) {
   }
 }
 
-void SendCodes(const WorksheetOutput& output,
+void SendCodes(const WorksheetOutput& output, bool compressedOn,
                const std::array<uint8_t, 5>& codes, int16_t count) {
   if (!IsPrinter(output) || output.settings->compressed == kFalse) return;
   int used = std::min<int>(count, kMaxPrinterCodes);
   if (used <= 0) return;
-  SendToPrinter(std::string_view(reinterpret_cast<const char*>(codes.data()),
-                                 static_cast<size_t>(used)));
+  output.sink->PrinterCodes(
+      compressedOn,
+      std::string_view(reinterpret_cast<const char*>(codes.data()),
+                       static_cast<size_t>(used)));
+  output.sink->Flush();
 }
 
-// Writes the bytes at the end of the open file; a failure goes to the
-// error handler, which ends the run for file errors.
-void WriteToFile(WorksheetOutput& output, std::string_view bytes) {
-  if (!output.fileOpen) return;
-  while (!bytes.empty()) {
-    int64_t written = 0;
-    int16_t error = Files().WriteBytes(output.file, bytes, written);
-    if (error == 0) return;
-    size_t done = written > 0 ? static_cast<size_t>(written) : 0;
-    bytes.remove_prefix(std::min(done, bytes.size()));
-    HandleRunTimeError(error);
-  }
-}
-
-void ShowFileNotice(std::string_view path, std::string_view title) {
-  ClearScreen();
-  MoveCursor(10, 23);
-  SetAlertColours();
-  WriteText("Writing to file: " + UpperCaseLetters(std::string(path)));
-  SetNormalColours();
-  // A title of 80 or more characters starts in column 1, cut to the row.
-  std::string_view shown = title.substr(0, kScreenColumns);
-  int column = 40 - static_cast<int>(title.size()) / 2;
-  MoveCursor(15, std::max(column, 1));
-  SetAlertColours();
-  WriteText(shown);
-  SetNormalColours();
-}
-
-// The file that was opened, not only the name that was chosen, is
-// compared with the database's files: the name may lead to one of them
-// by now.
-int16_t OpenOutsideDatabase(std::string_view path,
-                            std::string_view databaseDir, FileHandle& file) {
-  int16_t error = Files().OpenFile(path, FileMode::kAppend, file);
-  if (error != 0) return error;
-  FileIdentity identity;
-  if (Files().IdentifyOpenFile(file, identity) &&
-      IsDatabaseFile(databaseDir, identity)) {
-    Files().CloseFile(file);
-    return kErrorPermissionDenied;
-  }
-  return 0;
-}
-
-void OpenOutputFile(WorksheetOutput& output, std::string_view title) {
-  const std::string path = TrimPathField(output.settings->outputFileName);
-  const std::string databaseDir = TrimPathField(output.settings->databaseDir);
-  RunWithRetry(
-      [&] { return OpenOutsideDatabase(path, databaseDir, output.file); });
-  output.fileOpen = true;
-  ShowFileNotice(path, title);
+void Begin(WorksheetOutput& output, const RunSettings& settings,
+           std::string_view title, OutputSink* sink) {
+  output.settings = &settings;
+  output.outputTarget = settings.outputTarget;
+  output.sink = sink;
+  if (output.sink == nullptr) return;
+  output.sink->BeginWorksheet(title);
+  if (IsPrinter(output)) PrintTopMargin(output);
 }
 
 }  // namespace
@@ -154,54 +95,36 @@ void OpenOutputFile(WorksheetOutput& output, std::string_view title) {
 void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
                          std::string_view title) {
   output = WorksheetOutput{};
-  output.settings = &settings;
-  output.outputTarget = settings.outputTarget;
-  switch (output.outputTarget) {
-    case OutputScreen:
-      ClearScreen();
-      break;
-    case OutputPrinter:
-      PrintTopMargin(output);
-      break;
-    case OutputFile:
-      OpenOutputFile(output, title);
-      break;
-    default:
-      break;
-  }
+  output.deviceSink = MakeDeviceSink(settings.outputTarget, output);
+  Begin(output, settings, title, output.deviceSink.get());
+}
+
+void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
+                         std::string_view title, OutputSink& sink) {
+  output = WorksheetOutput{};
+  Begin(output, settings, title, &sink);
 }
 
 void PutLine(WorksheetOutput& output, std::string_view text) {
-  switch (output.outputTarget) {
-    case OutputScreen:
-      WriteLine(text);
-      break;
-    case OutputPrinter:
-      PrintLine(output, text);
-      CountLine(output);
-      break;
-    case OutputFile:
-      WriteToFile(output, std::string(text) + std::string(kLineEnd));
-      break;
-    default:
-      break;
+  if (output.sink == nullptr) return;
+  if (IsPrinter(output)) {
+    PrintLine(output, text);
+    CountLine(output);
+    return;
   }
+  output.sink->Text(text);
+  output.sink->LineEnd();
+  output.sink->Flush();
 }
 
 void PutText(WorksheetOutput& output, std::string_view text) {
-  switch (output.outputTarget) {
-    case OutputScreen:
-      WriteText(text);
-      break;
-    case OutputPrinter:
-      PrintText(output, text);
-      break;
-    case OutputFile:
-      WriteToFile(output, text);
-      break;
-    default:
-      break;
+  if (output.sink == nullptr) return;
+  if (IsPrinter(output)) {
+    ContinueAtWidth(output, text);
+  } else {
+    output.sink->Text(text);
   }
+  output.sink->Flush();
 }
 
 void SetPrinterLineWidth(WorksheetOutput& output) {
@@ -214,19 +137,19 @@ void SetPrinterLineWidth(WorksheetOutput& output) {
 }
 
 void CompressedOn(WorksheetOutput& output) {
-  if (output.settings == nullptr) return;
-  SendCodes(output, output.settings->compressOnCodes,
+  if (output.settings == nullptr || output.sink == nullptr) return;
+  SendCodes(output, true, output.settings->compressOnCodes,
             output.settings->compressOnCount);
 }
 
 void CompressedOff(WorksheetOutput& output) {
-  if (output.settings == nullptr) return;
-  SendCodes(output, output.settings->compressOffCodes,
+  if (output.settings == nullptr || output.sink == nullptr) return;
+  SendCodes(output, false, output.settings->compressOffCodes,
             output.settings->compressOffCount);
 }
 
 void CheckPage(WorksheetOutput& output) {
-  if (!IsPrinter(output)) return;
+  if (!IsPrinter(output) || output.sink == nullptr) return;
   const RunSettings& settings = *output.settings;
   int32_t limit = static_cast<int32_t>(settings.paperHeight) -
                   settings.bottomMargin;
@@ -236,15 +159,14 @@ void CheckPage(WorksheetOutput& output) {
 }
 
 void CloseWorksheetOutput(WorksheetOutput& output) {
-  if (IsPrinter(output)) {
-    CompressedOff(output);
-    PrintFormFeedLine(output);
-    RunWithRetry([] { return Printer().EndJob(); });
+  if (output.sink != nullptr) {
+    if (IsPrinter(output)) {
+      CompressedOff(output);
+      PrintFormFeedLine(output);
+    }
+    output.sink->EndWorksheet();
   }
-  if (output.fileOpen) {
-    Files().CloseFile(output.file);
-    output.fileOpen = false;
-  }
+  output.sink = nullptr;
   output.outputTarget = OutputNone;
 }
 

@@ -1,23 +1,32 @@
-// The channel one worksheet is written through: the screen, the printer
-// (top margin, line width, compressed-printing codes, page breaks, form
-// feeds) or the output file, as the run settings choose.
+// The channel one worksheet is written through. It lays the worksheet out
+// for the output target of the run settings (for the printer: top margin,
+// line width, compressed-printing codes, page breaks, form feeds) and hands
+// the result to a sink: the device of that target (the screen, the printer
+// or the output file) or one the caller gives.
 #ifndef LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_
 #define LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/run_settings.h"
+#include "worksheet/output_sink.h"
 
 struct WorksheetOutput {
   const RunSettings* settings = nullptr;  // set by OpenWorksheetOutput
+  // The layout: OutputPrinter counts pages, sends the codes and continues
+  // lines at the printer's width; the others write the lines as they are.
   int16_t outputTarget = OutputNone;
   // Printer: counted lines on the current page, the top margin included.
   int16_t pageLineCount = 0;
   // Printer: characters on the printed line since its last line end.
   int32_t printerColumn = 0;
-  FileHandle file;  // file target: open from open to close
+  OutputSink* sink = nullptr;
+  // The device of the output target, when the caller gave no sink.
+  std::unique_ptr<OutputSink> deviceSink;
+  FileHandle file;  // the output file device: open from open to close
   bool fileOpen = false;
 };
 
@@ -26,6 +35,9 @@ struct WorksheetOutput {
 // Failures go to the run-time error handler.
 void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
                          std::string_view title);
+// The same layout, delivered to `sink` instead of the target's device.
+void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
+                         std::string_view title, OutputSink& sink);
 // The text and a line end; on the printer the line is counted.
 void PutLine(WorksheetOutput& output, std::string_view text);
 // The text without a line end; nothing counted.

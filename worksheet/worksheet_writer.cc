@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "database/database_view.h"
 #include "dates/packed_date.h"
 #include "platform/cp437.h"
 #include "ui/console.h"
@@ -52,28 +53,28 @@ void ShowDeletedNotice() {
 
 // The parent's full name, or the rule when the RIN is outside the
 // individuals.
-std::string ParentName(const std::string& databaseDir, int32_t rin,
+std::string ParentName(DatabaseView& view, int32_t rin,
                        const RunSettings& settings,
                        IndividualRecord& individual) {
   if (rin < 1 || rin > settings.individualCount) {
     return std::string(kMissingParent);
   }
-  ReadIndividual(databaseDir, rin, individual);
-  return FormatFullName(databaseDir, individual);
+  ReadIndividual(view, rin, individual);
+  return FormatFullName(view, individual);
 }
 
-void ReadParents(const std::string& databaseDir, const IndividualRecord& self,
+void ReadParents(DatabaseView& view, const IndividualRecord& self,
                  IndividualRecord& individual, MarriageRecord& marriage,
                  const RunSettings& settings, WorksheetHead& head) {
   head.fatherName = std::string(kMissingParent);
   head.motherName = std::string(kMissingParent);
   // Read wherever it points; only the parents' RINs are held to the count.
   if (self.parentsMarriage == 0) return;
-  ReadMarriage(databaseDir, self.parentsMarriage, marriage);
+  ReadMarriage(view, self.parentsMarriage, marriage);
   const int32_t father = marriage.husband;
   const int32_t mother = marriage.wife;
-  head.fatherName = ParentName(databaseDir, father, settings, individual);
-  head.motherName = ParentName(databaseDir, mother, settings, individual);
+  head.fatherName = ParentName(view, father, settings, individual);
+  head.motherName = ParentName(view, mother, settings, individual);
 }
 
 std::string CentredHeading(const std::string& title) {
@@ -137,34 +138,33 @@ void PutParents(WorksheetOutput& output, const RunSettings& settings,
 }
 
 void PutLaterEvents(WorksheetOutput& output, const RunSettings& settings,
-                    const std::string& databaseDir,
-                    const IndividualRecord& self) {
+                    DatabaseView& view, const IndividualRecord& self) {
   SetPrinterLineWidth(output);
   CompressedOn(output);
   PutLine(output, "");
   PutEvent(output, settings, "Christening:", self.christeningDate,
-           FormatEventPlace(databaseDir, self, 2));
+           FormatEventPlace(view, self, 2));
   PutEvent(output, settings, "Death:", self.deathDate,
-           FormatEventPlace(databaseDir, self, 3));
+           FormatEventPlace(view, self, 3));
   PutEvent(output, settings, "Burial:", self.burialDate,
-           FormatEventPlace(databaseDir, self, 4));
+           FormatEventPlace(view, self, 4));
 }
 
 void PutNotes(WorksheetOutput& output, const RunSettings& settings,
-              const std::string& databaseDir, const IndividualRecord& self) {
+              DatabaseView& view, const IndividualRecord& self) {
   if (settings.printNotes == kFalse) return;
   PutLine(output, "");
   PutLine(output, "NOTES:");
   CheckPage(output);
-  WriteNotes(output, databaseDir, self.notes);
+  WriteNotes(output, view, self.notes);
 }
 
 }  // namespace
 
 void WorksheetWriter(int32_t rin, IndividualRecord& individual,
-                     MarriageRecord& marriage, const RunSettings& settings) {
-  const std::string databaseDir = TrimPathField(settings.databaseDir);
-  ReadIndividual(databaseDir, rin, individual);
+                     MarriageRecord& marriage, const RunSettings& settings,
+                     DatabaseView& view, OutputSink* sink) {
+  ReadIndividual(view, rin, individual);
   if (individual.sex == 'D') {
     ShowDeletedNotice();
     return;
@@ -172,24 +172,40 @@ void WorksheetWriter(int32_t rin, IndividualRecord& individual,
   // The individual's own record stays here; the buffers serve the others.
   const IndividualRecord self = individual;
   WorksheetHead head;
-  head.soundex = ComputeSoundex(ReadNameText(databaseDir, self.surname));
-  ReadParents(databaseDir, self, individual, marriage, settings, head);
-  head.title = "Worksheet for " + FormatFullName(databaseDir, self);
+  head.soundex = ComputeSoundex(ReadNameText(view, self.surname));
+  ReadParents(view, self, individual, marriage, settings, head);
+  head.title = "Worksheet for " + FormatFullName(view, self);
   head.idText = IdText(self);
 
   WorksheetOutput output;
-  OpenWorksheetOutput(output, settings, head.title);
+  if (sink != nullptr) {
+    OpenWorksheetOutput(output, settings, head.title, *sink);
+  } else {
+    OpenWorksheetOutput(output, settings, head.title);
+  }
   PutLine(output, CentredHeading(head.title));
   PutLine(output, IdentityLine(rin, self, head));
   SetPrinterLineWidth(output);
   CompressedOn(output);
   PutEvent(output, settings, "Birth:", self.birthDate,
-           FormatEventPlace(databaseDir, self, 1));
+           FormatEventPlace(view, self, 1));
   PutParents(output, settings, head);
-  PutLaterEvents(output, settings, databaseDir, self);
-  WriteMarriages(output, self, individual, marriage, settings);
-  PutNotes(output, settings, databaseDir, self);
+  PutLaterEvents(output, settings, view, self);
+  WriteMarriages(output, view, self, individual, marriage, settings);
+  PutNotes(output, settings, view, self);
   CloseWorksheetOutput(output);
+}
+
+void WorksheetWriter(int32_t rin, IndividualRecord& individual,
+                     MarriageRecord& marriage, const RunSettings& settings,
+                     DatabaseView& view) {
+  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
+}
+
+void WorksheetWriter(int32_t rin, IndividualRecord& individual,
+                     MarriageRecord& marriage, const RunSettings& settings) {
+  DatabaseView view(TrimPathField(settings.databaseDir));
+  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
 }
 
 std::string ComputeSoundex(std::string_view surname) {
