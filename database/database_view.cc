@@ -57,7 +57,9 @@ int16_t OpenViewFile(DatabaseView& view, DatabaseFile file) {
 int32_t TakeSlot(DatabaseView& view) {
   if (static_cast<int32_t>(view.blocks.size()) < view.mostBlocks) {
     view.blocks.emplace_back();
-    view.blocks.back().bytes.resize(static_cast<size_t>(view.blockSize));
+    // Not cleared: only what is read is ever touched.
+    view.blocks.back().bytes.reset(
+        new uint8_t[static_cast<size_t>(view.blockSize)]);
     return static_cast<int32_t>(view.blocks.size()) - 1;
   }
   int32_t oldest = 0;
@@ -89,7 +91,7 @@ int16_t LoadBlock(DatabaseView& view, DatabaseFile file, int32_t number) {
   const int32_t at = TakeSlot(view);
   ViewBlock& block = view.blocks[at];
   int32_t got = 0;
-  error = Files().ReadAt(slot.handle, offset, block.bytes.data(), expected, got);
+  error = Files().ReadAt(slot.handle, offset, block.bytes.get(), expected, got);
   if (error == 0 && got < expected) error = kErrorInputPastEnd;
   if (error != 0) {
     block.lastUse = 0;
@@ -142,6 +144,19 @@ std::string_view DatabaseFileName(DatabaseFile file) {
 void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
                    uint8_t* bytes, int32_t size) {
   if (size <= 0) return;
+  // The usual case: a record inside one block already read.
+  ViewFile& known = view.files[file];
+  if (known.open && offset >= 0 && offset + size <= known.length) {
+    const int64_t number = offset / view.blockSize;
+    const int32_t within = static_cast<int32_t>(offset % view.blockSize);
+    const int32_t slot = known.blockSlots[static_cast<size_t>(number)];
+    if (slot >= 0 && within + size <= view.blocks[slot].size) {
+      ViewBlock& block = view.blocks[slot];
+      block.lastUse = ++view.useClock;
+      std::memcpy(bytes, block.bytes.get() + within, static_cast<size_t>(size));
+      return;
+    }
+  }
   if (!view.files[file].open) {
     RunWithRetry([&] { return OpenViewFile(view, file); });
   }
@@ -161,7 +176,7 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
     const int32_t within = static_cast<int32_t>(at % view.blockSize);
     const ViewBlock& block = CachedBlock(view, file, number);
     const int32_t take = std::min(size - done, block.size - within);
-    std::memcpy(bytes + done, block.bytes.data() + within,
+    std::memcpy(bytes + done, block.bytes.get() + within,
                 static_cast<size_t>(take));
     done += take;
   }

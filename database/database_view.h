@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ struct ViewBlock {
   int32_t block = -1;
   int32_t size = 0;        // bytes of the file it holds (less at the end)
   uint64_t lastUse = 0;
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t[]> bytes;  // blockSize of them, filled as read
 };
 
 struct DatabaseView {
@@ -100,6 +101,8 @@ void ReadIndividual(DatabaseView& view, int32_t rin,
 void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
                   MarriageRecord& marriage);
 std::string ReadNameText(DatabaseView& view, NameRef nameRef);
+// ReadNameText's text appended to `text`.
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text);
 // INDIV2.DAT or MARR2.DAT; a file shorter than 21 bytes is error 62.
 int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file);
 

@@ -249,17 +249,23 @@ void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
   DecodeMarriage(bytes, marriage);
 }
 
-std::string ReadNameText(DatabaseView& view, NameRef nameRef) {
-  if (nameRef == 0) return "";
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
+  if (nameRef == 0) return;
   uint8_t bytes[kNameEntrySize];
   ReadViewBytes(view, kNameFile, RecordOffset(nameRef, kNameEntrySize), bytes,
                 kNameEntrySize);
-  const uint8_t* text = bytes + 2;
+  const uint8_t* entry = bytes + 2;
   int32_t length = 0;
-  while (length < kNameTextSize && text[length] != 0) ++length;
-  while (length > 0 && IsBlank(text[length - 1])) --length;
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(length));
+  while (length < kNameTextSize && entry[length] != 0) ++length;
+  while (length > 0 && IsBlank(entry[length - 1])) --length;
+  text.append(reinterpret_cast<const char*>(entry),
+              static_cast<size_t>(length));
+}
+
+std::string ReadNameText(DatabaseView& view, NameRef nameRef) {
+  std::string text;
+  AppendNameText(view, nameRef, text);
+  return text;
 }
 
 int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {

@@ -1,5 +1,6 @@
 #include "dates/packed_date.h"
 
+#include <charconv>
 #include <string>
 
 namespace {
@@ -27,19 +28,20 @@ struct DateFields {
   int32_t qualifier = 0;
 };
 
-// Read from the binary digits of the three bytes: year in digits 1-12,
-// month code 13-17, day 18-22, qualifier 23-24.
+// Read from the binary digits of the three bytes, the first byte's
+// highest digit first: year in digits 1-12, month code 13-17, day 18-22,
+// qualifier 23-24 (ByteToBits and BitsToInt give the same, digit by digit).
 DateFields UnpackDate(uint8_t b1, uint8_t b2, uint8_t b3) {
-  const std::string bits = ByteToBits(b1) + ByteToBits(b2) + ByteToBits(b3);
+  const uint32_t digits = (uint32_t{b1} << 16) | (uint32_t{b2} << 8) | b3;
   DateFields fields;
-  fields.year = BitsToInt(bits.substr(0, 12));
-  fields.monthCode = BitsToInt(bits.substr(12, 5));
-  fields.day = BitsToInt(bits.substr(17, 5));
-  fields.qualifier = BitsToInt(bits.substr(22, 2));
+  fields.year = static_cast<int32_t>(digits >> 12);
+  fields.monthCode = static_cast<int32_t>((digits >> 7) & 0x1F);
+  fields.day = static_cast<int32_t>((digits >> 2) & 0x1F);
+  fields.qualifier = static_cast<int32_t>(digits & 0x3);
   return fields;
 }
 
-std::string QualifierPrefix(int32_t qualifier) {
+const char* QualifierPrefix(int32_t qualifier) {
   switch (qualifier) {
     case 0: return "BEF ";
     case 1: return "ABT ";
@@ -53,25 +55,36 @@ std::string StatusText(int32_t monthCode) {
   return kMonthTexts[monthCode];
 }
 
+void AppendNumber(std::string& text, int32_t value) {
+  char digits[12];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
 // Day, month and year with their blank forms, the second year of a dual
 // date when `dualYearOffset` is not 0, and the qualifier before a year.
 std::string CalendarText(const DateFields& fields, int dualYearOffset) {
   std::string text;
+  text.reserve(32);
+  if (fields.year != 0) text += QualifierPrefix(fields.qualifier);
   if (fields.day != 0) {
-    text = " " + std::to_string(fields.day) + " ";
+    text += ' ';
+    AppendNumber(text, fields.day);
+    text += ' ';
   } else {
-    text = kBlankDay;
+    text += kBlankDay;
   }
   text += fields.monthCode == 0 ? kBlankMonth : kMonthTexts[fields.monthCode];
   if (fields.year != 0) {
-    text += " " + std::to_string(fields.year);
+    text += ' ';
+    AppendNumber(text, fields.year);
   } else {
     text += kBlankYear;
   }
   if (dualYearOffset != 0) {
-    text += "/ " + std::to_string(fields.year + dualYearOffset);
+    text += "/ ";
+    AppendNumber(text, fields.year + dualYearOffset);
   }
-  if (fields.year != 0) text = QualifierPrefix(fields.qualifier) + text;
   return text;
 }
 

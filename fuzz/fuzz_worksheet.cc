@@ -1,12 +1,21 @@
 // Whole worksheets of an arbitrary database (all four files from the input)
-// to the output file and to the printer stream.
+// for the output file and the printer, written twice: once as the program
+// writes them (a view for each worksheet, the output file or the printer
+// as the device) and once as linden-sheet does (one view for the run, a
+// memory sink). The two must give the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "database/database_view.h"
 #include "database/records.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/run_settings.h"
+#include "worksheet/output_channel.h"
+#include "worksheet/output_sink.h"
 #include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 
@@ -28,6 +37,8 @@ RunSettings SettingsFor(uint8_t choice, int16_t target) {
   return settings;
 }
 
+constexpr int32_t kMostWorksheets = 20;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,8 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RunSettings settings = SettingsFor(data[0], target);
       settings.individualCount = individuals;
       settings.marriageCount = marriages;
-      for (int32_t rin = 1; rin <= std::min(individuals, 20); ++rin) {
+      const int32_t last = std::min(individuals, kMostWorksheets);
+      ResetPrinterLineWidth();
+      platform.files.files.erase("PRINT.DAT");
+      printer.received.clear();
+      for (int32_t rin = 1; rin <= last; ++rin) {
         WorksheetWriter(rin, individual, marriage, settings);
+      }
+      const std::string device = target == OutputFile
+                                     ? platform.files.files["PRINT.DAT"]
+                                     : printer.received;
+      ResetPrinterLineWidth();
+      MemorySink sink;
+      DatabaseView view(kFuzzDir, kWholeDatabaseCacheBytes, kScanBlockSize);
+      for (int32_t rin = 1; rin <= last; ++rin) {
+        WorksheetWriter(rin, individual, marriage, settings, view, &sink);
+      }
+      if (sink.bytes != device) {
+        std::fprintf(stderr, "the memory sink and the %s differ\n",
+                     target == OutputFile ? "output file" : "printer");
+        std::abort();
       }
     }
     endedNormally = true;

@@ -1,6 +1,7 @@
-// Writes the seed corpora of the fuzz targets into DIR/<target>/: small
-// databases made with the builder, plus a database directory given on the
-// command line (the sample).
+// Writes the seed corpora of the fuzz targets into DIR/<target>/: a small
+// database made with the builder, plus the database directories given on
+// the command line (the sample, generated databases, imported GEDCOM
+// files).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +61,13 @@ void WriteDatabaseSeeds(const std::filesystem::path& out,
   std::string marr = ReadFile(db / "MARR2.DAT");
   std::string names = ReadFile(db / "NAME2.DAT");
   std::string notes = ReadFile(db / "NOTES2.DAT");
-  const std::string records[] = {names, indiv, marr};
-  WriteSeed(out / "records", name, JoinFiles(records, 3));
+  // Two option bytes: the view's block size and cache, and where the
+  // individual file is cut in the middle of the run.
+  const std::string records[] = {names, indiv, marr, notes};
+  for (const char* options : {"\x03\x80", "\x00\xff", "\x11\x10"}) {
+    WriteSeed(out / "records", name + "-" + std::to_string(options[0]),
+              std::string(options, 2) + JoinFiles(records, 4));
+  }
   const std::string sheet[] = {indiv, marr, names, notes};
   for (char choice : {'\0', '\x03', '\x1d'}) {
     WriteSeed(out / "worksheet", name + "-" + std::to_string(int(choice)),

@@ -5,23 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <ostream>
-#include <sstream>
 
+#include "database/database_view.h"
 #include "database/records.h"
 #include "platform/command_options.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
 #include "platform/run_settings.h"
+#include "platform/run_time_error.h"
 #include "sheet/sheet_devices.h"
 #include "sheet/sheet_options.h"
 #include "shell/config_file.h"
-#include "shell/error_handler.h"
+#include "ui/console.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/worksheet_writer.h"
 
@@ -32,57 +32,23 @@ namespace {
 constexpr int kAllWritten = 0;
 constexpr int kSomeNotWritten = 1;
 constexpr int kUsage = 2;
-constexpr std::string_view kDatabaseLink = "DB";
-constexpr std::string_view kSheetFile = "SHEET.TXT";
-constexpr size_t kScreenLinesShown = 2;
 
-// A short private directory for the channel's output file and a link to
-// the database, so that every path fits the program's 60-character fields.
-struct WorkDirectory {
-  std::string path;
-  ~WorkDirectory() {
-    if (path.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
+// Thrown by the sheet's run-time error handler: every run-time error ends
+// the run (there is no printer to put right and no user to ask).
+struct SheetStopped {
+  int16_t number = 0;
 };
 
-bool MakeWorkDirectory(const std::string& database, WorkDirectory& work,
-                       std::string& error) {
-  std::string base = "/tmp";
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp != nullptr && *tmp == '/' && std::string(tmp).size() < 30) {
-    base = tmp;
-  }
-  std::string pattern = base + "/linden-sheet.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a work directory in " + base;
-    return false;
-  }
-  work.path = pattern;
-  std::error_code failure;
-  fs::path target = fs::absolute(database, failure);
-  if (!failure) {
-    fs::create_directory_symlink(target, fs::path(work.path) / kDatabaseLink,
-                                 failure);
-  }
-  if (failure) {
-    error = "cannot reach " + database + ": " + failure.message();
-    return false;
-  }
-  return true;
-}
+[[noreturn]] void StopSheet(int16_t number) { throw SheetStopped{number}; }
 
 struct SheetRun {
   SheetOptions options;
-  std::string databaseDir;  // ends in a separator
-  std::string sheetFile;    // host path of the channel's output file
+  std::string databaseDir;  // the host path, ending in a separator
   RunSettings settings;
-  std::ostream* sink = nullptr;  // standard output, unless `output` is open
-  int output = -1;               // the descriptor of --output's file
+  std::ostream* stream = nullptr;  // standard output, unless `output` is open
+  int output = -1;                 // the descriptor of --output's file
   bool utf8 = false;
   bool failed = false;
-  CollectingPrinter* printer = nullptr;
   IndividualRecord individual;
   MarriageRecord marriage;
 };
@@ -104,19 +70,19 @@ bool CheckDatabase(const SheetRun& run, std::string& error) {
   return true;
 }
 
-void LoadSettings(SheetRun& run) {
+void LoadSettings(SheetRun& run, DatabaseView& view) {
   RunSettings& settings = run.settings;
   if (Files().FileExists(run.databaseDir + std::string(kConfigFileName))) {
     LoadConfigFile(run.databaseDir, settings);
   }
   if (run.options.notes == NotesChoice::kOn) settings.printNotes = kTrue;
   if (run.options.notes == NotesChoice::kOff) settings.printNotes = kFalse;
+  // The layout of the printer or of the output file; the bytes go to the
+  // sheet's own stream either way.
   settings.outputTarget = run.options.printer ? OutputPrinter : OutputFile;
   settings.databaseDir = PadPathField(run.databaseDir);
-  settings.outputFileName = PadPathField(run.sheetFile);
-  settings.individualCount =
-      ReadRecordCount(run.databaseDir, kIndividualFileName);
-  settings.marriageCount = ReadRecordCount(run.databaseDir, kMarriageFileName);
+  settings.individualCount = ReadRecordCount(view, kIndividualFile);
+  settings.marriageCount = ReadRecordCount(view, kMarriageFile);
 }
 
 // Opens --output's file without emptying it, so that what was opened can
@@ -155,19 +121,19 @@ bool OpenOutput(SheetRun& run, std::string& error) {
   return true;
 }
 
-bool OpenSink(SheetRun& run, const SheetStreams& streams,
-              std::string& error) {
+bool OpenStream(SheetRun& run, const SheetStreams& streams,
+                std::string& error) {
   run.utf8 = run.options.utf8 ||
              (run.options.outputPath.empty() && streams.outIsTerminal);
   if (run.options.outputPath.empty()) {
-    run.sink = &streams.out;
+    run.stream = &streams.out;
     return true;
   }
   return OpenOutput(run, error);
 }
 
 // All of the bytes to --output's file; false when it fails.
-bool WriteOutput(int descriptor, std::string_view bytes) {
+bool WriteDescriptor(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -177,52 +143,38 @@ bool WriteOutput(int descriptor, std::string_view bytes) {
   return true;
 }
 
-std::string TakeSheetFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  in.close();
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  return bytes.str();
+BlockWriter StreamWriter(const SheetRun& run) {
+  if (run.output >= 0) {
+    const int descriptor = run.output;
+    return [descriptor](std::string_view bytes) {
+      return WriteDescriptor(descriptor, bytes);
+    };
+  }
+  std::ostream* stream = run.stream;
+  return [stream](std::string_view bytes) {
+    stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    stream->flush();
+    return static_cast<bool>(*stream);
+  };
 }
 
-// Moves what the last worksheet wrote on to the sink.
-bool Flush(SheetRun& run) {
-  std::string bytes = run.options.printer ? run.printer->Take()
-                                          : TakeSheetFile(run.sheetFile);
-  if (run.utf8) bytes = SheetBytesToUtf8(bytes);
-  if (run.output >= 0) return WriteOutput(run.output, bytes);
-  run.sink->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  run.sink->flush();
-  return static_cast<bool>(*run.sink);
-}
-
-void WriteRin(SheetRun& run, int32_t rin, std::ostream& err) {
+void WriteRin(SheetRun& run, DatabaseView& view, SheetSink& sink, int32_t rin,
+              std::ostream& err) {
   if (rin < 1 || rin > run.settings.individualCount) {
     err << "linden-sheet: RIN " << rin << " is out of range (the database "
         << "holds RINs 1 to " << run.settings.individualCount << ")\n";
     run.failed = true;
     return;
   }
-  ReadIndividual(run.databaseDir, rin, run.individual);
+  ReadIndividual(view, rin, run.individual);
   if (run.individual.sex == 'D') {
     if (run.options.all) return;
     err << "linden-sheet: RIN " << rin << " is a deleted record\n";
     run.failed = true;
     return;
   }
-  WorksheetWriter(rin, run.individual, run.marriage, run.settings);
-}
-
-void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
-  err << "linden-sheet: stopped at RIN " << rin << ":\n";
-  std::istringstream lines(stop.screen);
-  std::string line;
-  for (size_t n = 0; n < kScreenLinesShown && std::getline(lines, line); ++n) {
-    err << "  " << line << '\n';
-  }
+  WorksheetWriter(rin, run.individual, run.marriage, run.settings, view,
+                  &sink);
 }
 
 std::vector<int32_t> RinsToWrite(const SheetRun& run) {
@@ -234,55 +186,69 @@ std::vector<int32_t> RinsToWrite(const SheetRun& run) {
   return rins;
 }
 
+// The first two lines of the program's fatal error screen.
+void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
+  err << "linden-sheet: stopped at RIN " << rin << ":\n"
+      << "  Error number " << FormatNumber(stop.number) << " has occurred.\n"
+      << "  The program can not recover from this error.\n";
+}
+
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
+  // Every file of the database is opened once for the run and every block
+  // read is kept: a database of 32,767 individuals takes some 4 MB.
+  DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
+                    kScanBlockSize);
+  SheetSink sink(StreamWriter(run), run.utf8);
   int32_t rin = 0;
   ProgressLine progress;
   try {
-    LoadSettings(run);
+    LoadSettings(run, view);
     const std::vector<int32_t> rins = RinsToWrite(run);
     // Not among worksheets shown on the same terminal.
-    const bool onTerminal = run.sink == &streams.out && streams.outIsTerminal;
+    const bool onTerminal = run.stream == &streams.out && streams.outIsTerminal;
     StartProgress(progress,
                   streams.errIsTerminal && !onTerminal && !run.options.quiet,
                   kSheetProgram, "worksheets", std::ssize(rins));
     for (size_t i = 0; i < rins.size(); ++i) {
       rin = rins[i];
-      WriteRin(run, rin, streams.err);
-      if (!Flush(run)) {
-        EndProgress(progress);
-        streams.err << "linden-sheet: cannot write the worksheets\n";
-        return kSomeNotWritten;
-      }
+      WriteRin(run, view, sink, rin, streams.err);
+      // Nothing more once the stream has failed.
+      if (sink.failed()) break;
       StepProgress(progress, static_cast<int64_t>(i) + 1);
     }
   } catch (const SheetStopped& stop) {
     EndProgress(progress);
-    Flush(run);
+    sink.Finish();
     ReportStop(stop, rin, streams.err);
     return kSomeNotWritten;
   }
   EndProgress(progress);
+  if (!sink.Finish()) {
+    streams.err << "linden-sheet: cannot write the worksheets\n";
+    return kSomeNotWritten;
+  }
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
+// The database directory as a host path that ends in a separator.
+std::string DatabaseDirectory(const std::string& directory) {
+  std::error_code failure;
+  std::string path = fs::absolute(directory, failure).string();
+  if (failure) path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
 int Sheet(SheetRun& run, const SheetStreams& streams) {
-  std::string error;
-  WorkDirectory work;
-  if (!MakeWorkDirectory(run.options.directory, work, error)) {
-    streams.err << "linden-sheet: " << error << '\n';
-    return kSomeNotWritten;
-  }
-  run.databaseDir = work.path + "/" + std::string(kDatabaseLink) + "/";
-  run.sheetFile = work.path + "/" + std::string(kSheetFile);
+  run.databaseDir = DatabaseDirectory(run.options.directory);
   PosixFileSystem files;
   FileSystem* previousFiles = InstalledFileSystem();
   InstallFileSystem(&files);
-  SilentConsole console;
-  CollectingPrinter printer;
-  run.printer = &printer;
+  RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
   ResetPrinterLineWidth();
+  std::string error;
   int status = kSomeNotWritten;
-  if (!CheckDatabase(run, error) || !OpenSink(run, streams, error)) {
+  if (!CheckDatabase(run, error) || !OpenStream(run, streams, error)) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
     status = WriteWorksheets(run, streams);
@@ -291,6 +257,7 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
     streams.err << "linden-sheet: cannot write the worksheets\n";
     status = kSomeNotWritten;
   }
+  InstallRunTimeErrorHook(previousHook);
   InstallFileSystem(previousFiles);
   return status;
 }
@@ -299,9 +266,6 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
 
 int RunSheet(const std::vector<std::string>& arguments,
              const SheetStreams& streams) {
-  // A fatal error shows the shell's error screen on the silent console,
-  // which ends the sheet with its text.
-  InstallShellErrorHandler();
   SheetRun run;
   std::string error;
   if (!ParseSheetOptions(arguments, run.options, error)) {

@@ -1,57 +1,56 @@
 #include "sheet/sheet_devices.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
-#include "ui/console.h"
 
 namespace {
 
-// More waits than any error screen needs: the sheet is stuck.
-constexpr int kMostWaits = 20;
+constexpr size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
-SilentConsole::SilentConsole() : previous_(InstalledConsoleDevice()) {
-  InstallConsoleDevice(this);
+SheetSink::SheetSink(BlockWriter writer, bool utf8)
+    : writer_(std::move(writer)), utf8_(utf8) {
+  block_.reserve(kBlockBytes + kBlockBytes / 2);
 }
 
-SilentConsole::~SilentConsole() { InstallConsoleDevice(previous_); }
+// The bytes go straight into the block, unless they are to be turned into
+// UTF-8: then a worksheet is turned whole, so that a line end is always
+// seen as one.
+std::string& SheetSink::Bytes() { return utf8_ ? worksheet_ : block_; }
 
-void SilentConsole::Present(const ScreenModel&) {}
+void SheetSink::BeginWorksheet(std::string_view) { worksheet_.clear(); }
 
-KeyCode SilentConsole::ReadKey(const ScreenModel&) {
-  lastScreen = SheetScreenText();
-  if (++waits > kMostWaits) throw SheetStopped{1, lastScreen};
-  return kKeyEnter;
+void SheetSink::Text(std::string_view text) { Bytes().append(text); }
+
+void SheetSink::LineEnd() { Bytes().append("\r\n"); }
+
+void SheetSink::PrinterCodes(bool, std::string_view codes) {
+  Bytes().append(codes);
 }
 
-KeyCode SilentConsole::PollKey(const ScreenModel&) { return kKeyNone; }
+void SheetSink::FormFeed() { Bytes().push_back('\x0c'); }
 
-void SilentConsole::Bell() {}
+void SheetSink::Flush() {}
 
-void SilentConsole::Tone(int, int) {}
-
-void SilentConsole::EndRun(int status) {
-  throw SheetStopped{status != 0 ? status : 1, lastScreen};
+void SheetSink::EndWorksheet() {
+  if (utf8_) {
+    block_ += SheetBytesToUtf8(worksheet_);
+    worksheet_.clear();
+  }
+  if (block_.size() >= kBlockBytes) Write();
 }
 
-CollectingPrinter::CollectingPrinter() : previous_(InstalledPrinter()) {
-  InstallPrinter(this);
+bool SheetSink::Finish() {
+  EndWorksheet();
+  Write();
+  return !failed_;
 }
 
-CollectingPrinter::~CollectingPrinter() { InstallPrinter(previous_); }
-
-int16_t CollectingPrinter::Send(std::string_view bytes, size_t& taken) {
-  bytes_.append(bytes);
-  taken = bytes.size();
-  return 0;
-}
-
-int16_t CollectingPrinter::EndJob() { return 0; }
-
-std::string CollectingPrinter::Take() {
-  std::string taken;
-  taken.swap(bytes_);
-  return taken;
+void SheetSink::Write() {
+  if (!failed_ && !block_.empty() && !writer_(block_)) failed_ = true;
+  block_.clear();
 }
 
 std::string SheetBytesToUtf8(std::string_view bytes) {
@@ -76,19 +75,5 @@ std::string SheetBytesToUtf8(std::string_view bytes) {
     start = i;
   }
   text += Cp437ToUtf8(bytes.substr(start));
-  return text;
-}
-
-std::string SheetScreenText() {
-  std::string text;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    std::string line = ScreenRowText(row);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) {
-      line.pop_back();
-    }
-    if (line.empty()) continue;
-    text += SheetBytesToUtf8(line);
-    text += '\n';
-  }
   return text;
 }

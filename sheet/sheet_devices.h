@@ -1,63 +1,52 @@
-// The devices linden-sheet runs the worksheet writer on: a console that
-// draws nothing and never waits, a printer that hands its bytes on, and
-// the sink that writes the bytes out (in UTF-8 when asked).
+// Where linden-sheet writes its worksheets: straight to its stream, in
+// large blocks, in code page 437 or, for a terminal or an editor, in UTF-8.
 #ifndef LINDEN_SHEET_SHEET_DEVICES_H_
 #define LINDEN_SHEET_SHEET_DEVICES_H_
 
-#include <iosfwd>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/printer.h"
-#include "ui/console_device.h"
+#include "worksheet/output_sink.h"
 
-// Thrown when the program would end the run (a fatal run-time error).
-struct SheetStopped {
-  int status = 1;
-  std::string screen;  // what the screen showed when it last waited (UTF-8)
-};
+// Takes a block of bytes for the stream; false when it could not write
+// them all.
+using BlockWriter = std::function<bool(std::string_view bytes)>;
 
-// Keys are never there: a wait takes note of the screen and goes on as if
-// Enter were pressed; after many waits, or at the end of the run, the
-// sheet stops with SheetStopped.
-class SilentConsole : public ConsoleDevice {
+// The worksheets' bytes as the output file (or the printer) would take
+// them, handed to a writer in blocks of at least 64 KiB and at the end of
+// the run. Once a write has failed nothing more is written.
+class SheetSink : public OutputSink {
  public:
-  SilentConsole();
-  ~SilentConsole() override;
-  void Present(const ScreenModel& screen) override;
-  KeyCode ReadKey(const ScreenModel& screen) override;
-  KeyCode PollKey(const ScreenModel& screen) override;
-  void Bell() override;
-  void Tone(int frequency, int ticks) override;
-  [[noreturn]] void EndRun(int status) override;
+  SheetSink(BlockWriter writer, bool utf8);
 
-  int waits = 0;
-  std::string lastScreen;
+  void BeginWorksheet(std::string_view title) override;
+  void Text(std::string_view text) override;
+  void LineEnd() override;
+  void PrinterCodes(bool compressedOn, std::string_view codes) override;
+  void FormFeed() override;
+  void Flush() override;
+  void EndWorksheet() override;
+
+  // Writes everything taken so far, a worksheet cut short included.
+  // False when a write failed, now or before.
+  bool Finish();
+  bool failed() const { return failed_; }
 
  private:
-  ConsoleDevice* previous_;
-};
+  void Write();
+  std::string& Bytes();
 
-// Collects what the worksheet sends to the printer.
-class CollectingPrinter : public PrinterDevice {
- public:
-  CollectingPrinter();
-  ~CollectingPrinter() override;
-  int16_t Send(std::string_view bytes, size_t& taken) override;
-  int16_t EndJob() override;
-  // The bytes since the last call.
-  std::string Take();
-
- private:
-  std::string bytes_;
-  PrinterDevice* previous_;
+  BlockWriter writer_;
+  bool utf8_;
+  bool failed_ = false;
+  std::string worksheet_;  // the bytes of the worksheet being written
+  std::string block_;      // finished worksheets not written yet
 };
 
 // Code-page-437 bytes as UTF-8: line ends (CR, LF) and form feeds stay,
 // every other byte becomes the character the PC screen shows for it.
 std::string SheetBytesToUtf8(std::string_view bytes);
-
-// The screen model's rows that hold text, as UTF-8 lines.
-std::string SheetScreenText();
 
 #endif  // LINDEN_SHEET_SHEET_DEVICES_H_

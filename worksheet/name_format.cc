@@ -11,12 +11,12 @@ namespace {
 constexpr std::string_view kGivenNameFill = "________________ ";
 constexpr std::string_view kPlaceFill = "____________";
 
-// Puts a given name and a blank before the name built so far, when it has
-// a text.
-void PrependGivenName(DatabaseView& databaseDir, NameRef given,
-                      std::string& name) {
-  std::string text = ReadNameText(databaseDir, given);
-  if (!text.empty()) name = text + " " + name;
+// A given name and a blank after the name built so far, when it has a
+// text.
+void AppendGivenName(DatabaseView& view, NameRef given, std::string& name) {
+  const size_t before = name.size();
+  AppendNameText(view, given, name);
+  if (name.size() > before) name += ' ';
 }
 
 using PlaceRefs = std::array<NameRef, 4>;
@@ -40,14 +40,15 @@ PlaceRefs EventPlaceRefs(const IndividualRecord& individual, int event) {
   }
 }
 
-std::string JoinPlace(DatabaseView& databaseDir, const PlaceRefs& refs) {
+std::string JoinPlace(DatabaseView& view, const PlaceRefs& refs) {
   std::string place;
+  place.reserve(4 * (kNameTextSize + 2));
   for (size_t part = 0; part < refs.size(); ++part) {
     if (part > 0) place += ", ";
     if (refs[part] == 0) {
       place += kPlaceFill;
     } else {
-      place += ReadNameText(databaseDir, refs[part]);
+      AppendNameText(view, refs[part], place);
     }
   }
   return place;
@@ -55,19 +56,28 @@ std::string JoinPlace(DatabaseView& databaseDir, const PlaceRefs& refs) {
 
 }  // namespace
 
-std::string FormatFullName(DatabaseView& databaseDir,
+std::string FormatFullName(DatabaseView& view,
                            const IndividualRecord& individual) {
-  std::string name = UpperCaseLetters(ReadNameText(databaseDir, individual.surname));
-  PrependGivenName(databaseDir, individual.given3, name);
-  PrependGivenName(databaseDir, individual.given2, name);
-  std::string given1 = ReadNameText(databaseDir, individual.given1);
-  if (given1.empty()) {
-    name = std::string(kGivenNameFill) + name;
+  // The given names (the fill when the first is empty), the surname in
+  // capitals, the title; no blanks at the end.
+  std::string name;
+  name.reserve(6 * (kNameTextSize + 1) + kGivenNameFill.size());
+  AppendNameText(view, individual.given1, name);
+  if (name.empty()) {
+    name = kGivenNameFill;
   } else {
-    name = given1 + " " + name;
+    name += ' ';
+  }
+  AppendGivenName(view, individual.given2, name);
+  AppendGivenName(view, individual.given3, name);
+  const size_t surname = name.size();
+  AppendNameText(view, individual.surname, name);
+  for (size_t i = surname; i < name.size(); ++i) {
+    name[i] = UpperCaseLetter(name[i]);
   }
   if (individual.title != 0) {
-    name += " " + ReadNameText(databaseDir, individual.title);
+    name += ' ';
+    AppendNameText(view, individual.title, name);
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
