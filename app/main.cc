@@ -124,5 +124,6 @@ int main(int argc, char** argv) {
   static std::unique_ptr<PrinterDevice> printer =
       MakePrinterDevice(config.printer);
   InstallPrinter(printer.get());
+  InstallOutputForms(OutputFormsOf(config));
   RunMainFlow(argumentText);
 }
