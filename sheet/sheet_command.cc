@@ -14,6 +14,7 @@
 #include "database/records.h"
 #include "platform/command_options.h"
 #include "platform/file_system.h"
+#include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
 #include "platform/run_settings.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr int kAllWritten = 0;
 constexpr int kSomeNotWritten = 1;
 constexpr int kUsage = 2;
+constexpr const char* kNoPdfOnATerminal =
+    "a PDF is not written to a terminal; give --output FILE or a pipe";
 
 // Thrown by the sheet's run-time error handler: every run-time error ends
 // the run (there is no printer to put right and no user to ask).
@@ -48,6 +51,8 @@ struct SheetRun {
   std::ostream* stream = nullptr;  // standard output, unless `output` is open
   int output = -1;                 // the descriptor of --output's file
   bool utf8 = false;
+  bool pdf = false;                  // --format pdf
+  PaperSize paper = PaperSize::kA4;  // of the PDF
   bool failed = false;
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -77,9 +82,10 @@ void LoadSettings(SheetRun& run, DatabaseView& view) {
   }
   if (run.options.notes == NotesChoice::kOn) settings.printNotes = kTrue;
   if (run.options.notes == NotesChoice::kOff) settings.printNotes = kFalse;
-  // The layout of the printer or of the output file; the bytes go to the
-  // sheet's own stream either way.
-  settings.outputTarget = run.options.printer ? OutputPrinter : OutputFile;
+  // The layout of the printer (its pages, for a PDF) or of the output
+  // file; the bytes go to the sheet's own stream either way.
+  settings.outputTarget =
+      run.options.printer || run.pdf ? OutputPrinter : OutputFile;
   settings.databaseDir = PadPathField(run.databaseDir);
   settings.individualCount = ReadRecordCount(view, kIndividualFile);
   settings.marriageCount = ReadRecordCount(view, kMarriageFile);
@@ -116,20 +122,42 @@ bool OpenOutput(SheetRun& run, std::string& error) {
     ::close(descriptor);
     return false;
   }
-  if (::isatty(descriptor) == 1) run.utf8 = true;
+  if (::isatty(descriptor) == 1) {
+    if (run.pdf) {
+      ::close(descriptor);
+      error = kNoPdfOnATerminal;
+      return false;
+    }
+    run.utf8 = true;
+  }
   run.output = descriptor;
   return true;
 }
 
 bool OpenStream(SheetRun& run, const SheetStreams& streams,
                 std::string& error) {
-  run.utf8 = run.options.utf8 ||
+  run.utf8 = run.options.format == SheetFormat::kUtf8 ||
              (run.options.outputPath.empty() && streams.outIsTerminal);
   if (run.options.outputPath.empty()) {
+    if (run.pdf && streams.outIsTerminal) {
+      error = kNoPdfOnATerminal;
+      return false;
+    }
     run.stream = &streams.out;
     return true;
   }
   return OpenOutput(run, error);
+}
+
+// The paper of the PDF: that of the platform configuration, as the
+// program's printer takes it (its own default: the locale's paper). The
+// configuration's problems are told, as the program tells them.
+void LoadPaper(SheetRun& run, std::ostream& err) {
+  PlatformConfig config;
+  for (const std::string& problem : LoadPlatformConfig(config)) {
+    err << kSheetProgram << ": " << problem << '\n';
+  }
+  run.paper = config.printer.paper;
 }
 
 // All of the bytes to --output's file; false when it fails.
@@ -158,7 +186,7 @@ BlockWriter StreamWriter(const SheetRun& run) {
   };
 }
 
-void WriteRin(SheetRun& run, DatabaseView& view, SheetSink& sink, int32_t rin,
+void WriteRin(SheetRun& run, DatabaseView& view, OutputSink& sink, int32_t rin,
               std::ostream& err) {
   if (rin < 1 || rin > run.settings.individualCount) {
     err << "linden-sheet: RIN " << rin << " is out of range (the database "
@@ -198,7 +226,12 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // read is kept: a database of 32,767 individuals takes some 4 MB.
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
-  SheetSink sink(StreamWriter(run), run.utf8);
+  SheetSink bytes(StreamWriter(run), run.utf8);
+  SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
+                   !run.options.all && run.options.rins.size() == 1);
+  OutputSink& sink = run.pdf ? static_cast<OutputSink&>(pdf) : bytes;
+  // The PDF is written at the end of the run, the bytes as they come.
+  auto finish = [&] { return run.pdf ? pdf.Finish() : bytes.Finish(); };
   int32_t rin = 0;
   ProgressLine progress;
   try {
@@ -213,17 +246,17 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
       rin = rins[i];
       WriteRin(run, view, sink, rin, streams.err);
       // Nothing more once the stream has failed.
-      if (sink.failed()) break;
+      if (bytes.failed()) break;
       StepProgress(progress, static_cast<int64_t>(i) + 1);
     }
   } catch (const SheetStopped& stop) {
     EndProgress(progress);
-    sink.Finish();
+    finish();
     ReportStop(stop, rin, streams.err);
     return kSomeNotWritten;
   }
   EndProgress(progress);
-  if (!sink.Finish()) {
+  if (!finish()) {
     streams.err << "linden-sheet: cannot write the worksheets\n";
     return kSomeNotWritten;
   }
@@ -246,6 +279,8 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
   ResetPrinterLineWidth();
+  run.pdf = run.options.format == SheetFormat::kPdf;
+  if (run.pdf) LoadPaper(run, streams.err);
   std::string error;
   int status = kSomeNotWritten;
   if (!CheckDatabase(run, error) || !OpenStream(run, streams, error)) {

@@ -1,5 +1,6 @@
 #include "sheet/sheet_options.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "platform/command_options.h"
@@ -42,6 +43,40 @@ bool ParseRins(std::string_view text, std::vector<int32_t>& rins,
   return true;
 }
 
+struct FormatName {
+  std::string_view name;
+  SheetFormat format;
+};
+
+// The values of --format, as they are named in messages.
+constexpr FormatName kFormatNames[] = {
+    {"cp437", SheetFormat::kCp437},
+    {"utf8", SheetFormat::kUtf8},
+    {"pdf", SheetFormat::kPdf},
+};
+
+bool ParseFormat(std::string_view value, SheetFormat& format,
+                 std::string& error) {
+  for (const FormatName& name : kFormatNames) {
+    if (value == name.name) {
+      format = name.format;
+      return true;
+    }
+  }
+  if (value == "utf-8") {
+    format = SheetFormat::kUtf8;
+    return true;
+  }
+  std::string names;
+  for (size_t i = 0; i < std::size(kFormatNames); ++i) {
+    if (i > 0) names += i + 1 == std::size(kFormatNames) ? " or " : ", ";
+    names += kFormatNames[i].name;
+  }
+  error = "unknown format \"" + std::string(value) + "\" (--format takes " +
+          names + ")";
+  return false;
+}
+
 // The options, in the order of kSheetOptions.
 enum SheetOption : size_t {
   kAll,
@@ -50,6 +85,7 @@ enum SheetOption : size_t {
   kNotes,
   kNoNotes,
   kUtf8,
+  kFormat,
   kQuiet,
 };
 
@@ -60,6 +96,7 @@ constexpr CommandOption kSheetOptions[] = {
     {"notes", 0, ""},
     {"no-notes", 0, ""},
     {"utf8", 0, ""},
+    {"format", 0, "a format"},
     {"quiet", 'q', ""},
 };
 
@@ -86,8 +123,12 @@ const char* const kSheetUsage =
     "                  printing codes, form feeds)\n"
     "  --notes         print the notes;  --no-notes  leave them out\n"
     "                  (default: as LINDEN.CFG says, else printed)\n"
-    "  --utf8          code page 437 turned into UTF-8 (always so when\n"
-    "                  standard output is a terminal)\n"
+    "  --format=FORMAT cp437: the program's own bytes (the default; UTF-8\n"
+    "                  all the same when standard output is a terminal);\n"
+    "                  utf8: code page 437 turned into UTF-8; pdf: the\n"
+    "                  printed pages (as --printer lays them out, with the\n"
+    "                  paper of the platform configuration) as one PDF\n"
+    "  --utf8          the same as --format utf8\n"
     "  -q, --quiet     no progress line on the terminal\n"
     "  -h, --help      show this help;  --version  show the version\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
@@ -117,8 +158,11 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
       case kNoNotes:
         options.notes = NotesChoice::kOff;
         break;
-      case kUtf8:
-        options.utf8 = true;
+      case kUtf8:  // the same as --format utf8
+        options.format = SheetFormat::kUtf8;
+        break;
+      case kFormat:
+        if (!ParseFormat(given.value, options.format, error)) return false;
         break;
       case kQuiet:
         options.quiet = true;

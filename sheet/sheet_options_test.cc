@@ -20,7 +20,7 @@ TEST(SheetOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options.rins, (std::vector<int32_t>{3, 5, 6, 7, 2}));
   EXPECT_EQ(options.outputPath, "x.txt");
   EXPECT_TRUE(options.printer);
-  EXPECT_TRUE(options.utf8);
+  EXPECT_EQ(options.format, SheetFormat::kUtf8);
   EXPECT_EQ(options.notes, NotesChoice::kOff);
   EXPECT_FALSE(options.all);
 }
@@ -53,6 +53,28 @@ TEST(SheetOptionsTest, DashIsStandardOutputWhicheverFormNamesIt) {
       << error;
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.directory, "-db");
+}
+
+TEST(SheetOptionsTest, FormatIsTheLastOfFormatAndUtf8) {
+  const struct {
+    Arguments arguments;
+    SheetFormat format;
+  } cases[] = {
+      {{"db", "1"}, SheetFormat::kCp437},
+      {{"--format", "cp437", "db", "1"}, SheetFormat::kCp437},
+      {{"db", "1", "--format=utf8"}, SheetFormat::kUtf8},
+      {{"--format=utf-8", "db", "1"}, SheetFormat::kUtf8},
+      {{"--format", "pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--form=pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--utf8", "--format", "pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--format=pdf", "db", "1", "--utf8"}, SheetFormat::kUtf8},
+  };
+  for (const auto& c : cases) {
+    SheetOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSheetOptions(c.arguments, options, error)) << error;
+    EXPECT_EQ(options.format, c.format) << c.arguments[0];
+  }
 }
 
 TEST(SheetOptionsTest, RinsPastTheLastAreKeptToBeReported) {
@@ -91,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OutputWithoutFile", {"db", "1", "--output"},
                 "needs a file name"},
         BadCase{"UnknownOption", {"--colour", "db", "1"},
-                "unknown option --colour"}),
+                "unknown option --colour"},
+        BadCase{"UnknownFormat", {"--format", "latin1", "db", "1"},
+                "unknown format \"latin1\" (--format takes cp437, utf8 or "
+                "pdf)"},
+        BadCase{"FormatWithoutValue", {"db", "1", "--format"},
+                "--format needs a format"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
