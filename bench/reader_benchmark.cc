@@ -1,8 +1,11 @@
 // Reading every individual of a full database (32,767 RINs) in RIN order, as
 // the search does: once with ReadIndividual, which opens and closes
 // INDIV2.DAT for every record, and once through an individual scan, which
-// keeps the file open and reads many records at a time. The database is
-// generated into a temporary directory when the program starts.
+// keeps the file open and reads many records at a time. Then reading
+// through a view of the database in the order a worksheet does (an
+// individual, the parents' marriage, the parents, the names), for the
+// view's block sizes and caches. The database is generated into a temporary
+// directory when the program starts.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 
 #include "builder/database_builder.h"
 #include "builder/family_generator.h"
+#include "database/database_view.h"
 #include "database/individual_scan.h"
 #include "database/records.h"
 #include "platform/file_system.h"
@@ -51,6 +55,44 @@ void ScanEveryIndividual(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(ScanEveryIndividual)->Unit(benchmark::kMillisecond);
+
+// A worksheet's reads for every RIN: its record, the parents' marriage
+// and the parents' records, and the names of the three; through one view.
+// Arguments: the cache in KiB and the block size in bytes.
+void ViewFamilyReads(benchmark::State& state) {
+  const int32_t cacheBytes = static_cast<int32_t>(state.range(0)) * 1024;
+  const int32_t blockSize = static_cast<int32_t>(state.range(1));
+  IndividualRecord individual, parent;
+  MarriageRecord marriage;
+  int32_t count = 0;
+  int64_t reads = 0;
+  for (auto _ : state) {
+    DatabaseView view(databaseDir, cacheBytes, blockSize);
+    count = ReadRecordCount(view, kIndividualFile);
+    for (int32_t rin = 1; rin <= count; ++rin) {
+      ReadIndividual(view, rin, individual);
+      benchmark::DoNotOptimize(ReadNameText(view, individual.surname));
+      if (individual.parentsMarriage == 0) continue;
+      ReadMarriage(view, individual.parentsMarriage, marriage);
+      for (int32_t parentRin : {int32_t{marriage.husband},
+                                int32_t{marriage.wife}}) {
+        ReadIndividual(view, parentRin, parent);
+        benchmark::DoNotOptimize(ReadNameText(view, parent.given1));
+        reads += 2;
+      }
+      reads += 3;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["reads"] =
+      benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ViewFamilyReads)
+    ->Args({1024, 8192})     // the program's view
+    ->Args({1024, 65536})
+    ->Args({12288, 65536})   // linden-sheet's: the whole database
+    ->Args({64, 8192})       // a cache far smaller than the files
+    ->Unit(benchmark::kMillisecond);
 
 bool MakeDatabase(std::string& dir) {
   std::string pattern =

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The highest byte a record field can reach: note record 65536 of 256
+// bytes in NOTES2.DAT.
+constexpr int64_t kMostCachedBytes = int64_t{65536} * 256;
+
 DatabaseView* openViews = nullptr;
 
 void List(DatabaseView& view) {
@@ -45,9 +49,14 @@ int16_t OpenViewFile(DatabaseView& view, DatabaseFile file) {
   }
   slot.open = true;
   slot.length = std::max<int64_t>(length, 0);
-  slot.blockSlots.assign(
-      static_cast<size_t>((slot.length + view.blockSize - 1) / view.blockSize),
-      -1);
+  // Only the part of the file a record can lie in is cached; the rest (a
+  // file larger than any database) is read as it is asked for.
+  const int64_t cached = std::min(slot.length, kMostCachedBytes);
+  if (view.mostBlocks > 0) {
+    slot.blockSlots.assign(
+        static_cast<size_t>((cached + view.blockSize - 1) / view.blockSize),
+        -1);
+  }
   List(view);
   return 0;
 }
@@ -115,13 +124,47 @@ const ViewBlock& CachedBlock(DatabaseView& view, DatabaseFile file,
   return block;
 }
 
+// Reads `size` bytes from `offset` (inside the file) straight into
+// `bytes`, past the blocks; a short read is a file cut short, error 62.
+int16_t ReadDirect(DatabaseView& view, DatabaseFile file, int64_t offset,
+                   uint8_t* bytes, int32_t size) {
+  int16_t error = OpenViewFile(view, file);
+  if (error != 0) return error;
+  const ViewFile& slot = view.files[file];
+  const int32_t expected = static_cast<int32_t>(
+      std::clamp<int64_t>(slot.length - offset, 0, size));
+  int32_t got = 0;
+  error = Files().ReadAt(slot.handle, offset, bytes, expected, got);
+  if (error == 0 && got < expected) error = kErrorInputPastEnd;
+  if (error != 0) return error;
+  std::memset(bytes + expected, 0, static_cast<size_t>(size - expected));
+  return 0;
+}
+
+// The block that holds byte `offset` and the byte's place in it; a shift
+// and a mask for the usual block sizes, powers of 2.
+void BlockOf(const DatabaseView& view, int64_t offset, int64_t& number,
+             int32_t& within) {
+  if (view.blockShift >= 0) {
+    number = offset >> view.blockShift;
+    within = static_cast<int32_t>(offset & (view.blockSize - 1));
+  } else {
+    number = offset / view.blockSize;
+    within = static_cast<int32_t>(offset % view.blockSize);
+  }
+}
+
 }  // namespace
 
 DatabaseView::DatabaseView(std::string_view directory, int32_t cacheBytes,
                            int32_t size)
     : databaseDir(directory),
       blockSize(std::max(1, size)),
-      mostBlocks(std::max(1, cacheBytes / std::max(1, size))) {
+      mostBlocks(std::max(0, cacheBytes / std::max(1, size))) {
+  if ((blockSize & (blockSize - 1)) == 0) {
+    blockShift = 0;
+    while ((1 << blockShift) < blockSize) ++blockShift;
+  }
   InstallKeyWaitHook(&ReleaseDatabaseViews);
 }
 
@@ -147,9 +190,13 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
   // The usual case: a record inside one block already read.
   ViewFile& known = view.files[file];
   if (known.open && offset >= 0 && offset + size <= known.length) {
-    const int64_t number = offset / view.blockSize;
-    const int32_t within = static_cast<int32_t>(offset % view.blockSize);
-    const int32_t slot = known.blockSlots[static_cast<size_t>(number)];
+    int64_t number;
+    int32_t within;
+    BlockOf(view, offset, number, within);
+    const int32_t slot =
+        number < static_cast<int64_t>(known.blockSlots.size())
+            ? known.blockSlots[static_cast<size_t>(number)]
+            : -1;
     if (slot >= 0 && within + size <= view.blocks[slot].size) {
       ViewBlock& block = view.blocks[slot];
       block.lastUse = ++view.useClock;
@@ -172,8 +219,16 @@ void ReadViewBytes(DatabaseView& view, DatabaseFile file, int64_t offset,
       std::memset(bytes + done, 0, static_cast<size_t>(size - done));
       return;
     }
-    const int32_t number = static_cast<int32_t>(at / view.blockSize);
-    const int32_t within = static_cast<int32_t>(at % view.blockSize);
+    int64_t whole;
+    int32_t within;
+    BlockOf(view, at, whole, within);
+    if (whole >= static_cast<int64_t>(view.files[file].blockSlots.size())) {
+      RunWithRetry([&] {
+        return ReadDirect(view, file, at, bytes + done, size - done);
+      });
+      return;
+    }
+    const int32_t number = static_cast<int32_t>(whole);
     const ViewBlock& block = CachedBlock(view, file, number);
     const int32_t take = std::min(size - done, block.size - within);
     std::memcpy(bytes + done, block.bytes.get() + within,

@@ -58,7 +58,8 @@ struct ViewBlock {
 
 struct DatabaseView {
   // `databaseDir` ends in a separator; `cacheBytes` bounds the blocks kept,
-  // each `blockSize` bytes of a file.
+  // each `blockSize` bytes of a file. A view without a cache (0) reads
+  // what it is asked for straight from the file, like a read on its own.
   explicit DatabaseView(std::string_view databaseDir,
                         int32_t cacheBytes = kProgramCacheBytes,
                         int32_t blockSize = kViewBlockSize);
@@ -68,7 +69,8 @@ struct DatabaseView {
 
   std::string databaseDir;
   int32_t blockSize = kViewBlockSize;
-  int32_t mostBlocks = 1;
+  int8_t blockShift = -1;  // log2 of blockSize when it is a power of 2
+  int32_t mostBlocks = 0;
   std::array<ViewFile, kDatabaseFileCount> files{};
   std::vector<ViewBlock> blocks;
   uint64_t useClock = 0;

@@ -12,8 +12,10 @@
 #include "database/database_view.h"
 #include "database/records.h"
 
-// Records of one block of the scan: 712 of 92 bytes, just under 64 KiB.
+// Whole records in one block of the scan: 712 of 92 bytes in 64 KiB.
 constexpr int32_t kScanBufferRecords = kScanBlockSize / kIndividualRecordSize;
+// A view for a scan: INDIV2.DAT in blocks of 64 KiB, a few of them kept.
+constexpr int32_t kScanCacheBytes = 4 * kScanBlockSize;
 
 struct IndividualScan {
   std::string databaseDir;
@@ -29,8 +31,5 @@ void ReadScannedIndividual(IndividualScan& scan, int32_t rin,
                            IndividualRecord& individual);
 // Closes the file; the scan may be begun again. Harmless when not begun.
 void EndIndividualScan(IndividualScan& scan);
-
-// A view for a scan: INDIV2.DAT in blocks of 64 KiB, a few of them kept.
-constexpr int32_t kScanCacheBytes = 4 * kScanBlockSize;
 
 #endif  // LINDEN_DATABASE_INDIVIDUAL_SCAN_H_

@@ -5,7 +5,6 @@
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
-#include "ui/wait_key.h"
 #include "ui/console.h"
 #include "ui/wait_key.h"
 
@@ -69,6 +68,6 @@ NameRef FindName(DatabaseView& view, std::string_view name) {
 
 NameRef FindName(std::string_view databaseDir, std::string_view name) {
   // One entry at a time, as the walk visits them.
-  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
+  DatabaseView view(databaseDir, 0);
   return FindName(view, name);
 }

@@ -282,24 +282,24 @@ int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {
 // closed.
 void ReadIndividual(std::string_view databaseDir, int32_t rin,
                     IndividualRecord& individual) {
-  DatabaseView view(databaseDir, kIndividualRecordSize, kIndividualRecordSize);
+  DatabaseView view(databaseDir, 0);
   ReadIndividual(view, rin, individual);
 }
 
 void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
                   MarriageRecord& marriage) {
-  DatabaseView view(databaseDir, kMarriageRecordSize, kMarriageRecordSize);
+  DatabaseView view(databaseDir, 0);
   ReadMarriage(view, marriageRef, marriage);
 }
 
 std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
-  DatabaseView view(databaseDir, kNameEntrySize, kNameEntrySize);
+  DatabaseView view(databaseDir, 0);
   return ReadNameText(view, nameRef);
 }
 
 int32_t ReadRecordCount(std::string_view databaseDir,
                         std::string_view fileName) {
-  DatabaseView view(databaseDir, kHeaderReadSize, kHeaderReadSize);
+  DatabaseView view(databaseDir, 0);
   return ReadRecordCount(
       view, fileName == kMarriageFileName ? kMarriageFile : kIndividualFile);
 }

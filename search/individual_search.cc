@@ -7,7 +7,6 @@
 #include "database/individual_scan.h"
 #include "database/individual_summary.h"
 #include "search/search_form.h"
-#include "ui/wait_key.h"
 #include "ui/console.h"
 #include "ui/screen_colours.h"
 #include "ui/wait_key.h"

@@ -1,5 +1,7 @@
 // How long a search that matches nobody takes over the largest database
-// the format holds: the form is filled in and the whole file scanned.
+// the format holds: the form is filled in and the whole file scanned
+// through a view, with the database's path in its own case (argument 0)
+// and in another (1), which the file system resolves once per open.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,8 +47,22 @@ std::string MakeDatabaseDirectory() {
   return pattern;
 }
 
+// Every a-z in capitals, every A-Z in small letters.
+std::string OtherCase(std::string path) {
+  for (char& c : path) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return path;
+}
+
 void BM_SearchMatchingNobody(benchmark::State& state) {
   const std::string directory = MakeDatabaseDirectory();
+  const std::string searched =
+      state.range(0) == 1 ? OtherCase(directory) : directory;
   std::string error;
   if (!BuildDatabase(LargeDatabase(), directory, error)) {
     state.SkipWithError(error.c_str());
@@ -61,7 +77,7 @@ void BM_SearchMatchingNobody(benchmark::State& state) {
     // Sex "?": everyone is M or F, so every record is read and refused.
     console.AddKeys({kKeyTab, kKeyTab, '?', kKeyF1});
     int32_t foundRin = 0;
-    SearchIndividual(directory + "/", foundRin, 7, 1, 14, 4, individual);
+    SearchIndividual(searched + "/", foundRin, 7, 1, 14, 4, individual);
     if (foundRin != 0) state.SkipWithError("the search found someone");
     benchmark::DoNotOptimize(foundRin);
   }
@@ -69,7 +85,8 @@ void BM_SearchMatchingNobody(benchmark::State& state) {
   InstallFileSystem(previousFiles);
   std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_SearchMatchingNobody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMatchingNobody)->Arg(0)->Arg(1)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

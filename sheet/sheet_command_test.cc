@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "builder/family_generator.h"
 #include "sheet/sheet_devices.h"
 #include "tests/pdf_text.h"
 #include "tests/test_support.h"
@@ -269,6 +271,70 @@ TEST_F(SheetCommandTest, AFatalErrorStopsWithItsNumber) {
                       "has occurred.\n"),
             std::string::npos)
       << err_;
+}
+
+// Counts the writes that reach the stream, and looks at the temporary
+// directory at each.
+class CountingBuffer : public std::streambuf {
+ public:
+  explicit CountingBuffer(std::string temporary)
+      : temporary_(std::move(temporary)) {}
+  int writes = 0;
+  size_t bytes = 0;
+  bool temporaryEmpty = true;
+  int failFrom = -1;  // the first write that fails (a reader gone away)
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    if (++writes == failFrom) return 0;
+    bytes += static_cast<size_t>(count);
+    temporaryEmpty = temporaryEmpty && std::filesystem::is_empty(temporary_);
+    return count;
+  }
+  int overflow(int c) override {
+    xsputn(nullptr, 1);
+    return c;
+  }
+
+ private:
+  std::string temporary_;
+};
+
+// The worksheets go straight to the stream in blocks of 64 KiB and more;
+// nothing is made in the temporary directory on the way.
+TEST_F(SheetCommandTest, WritesStraightToTheStreamInLargeBlocks) {
+  Build(GenerateFamilyDatabase(400, 3));
+  const std::string temporary = temp_.File("tmp");
+  std::filesystem::create_directory(temporary);
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous != nullptr ? previous : "";
+  ::setenv("TMPDIR", temporary.c_str(), 1);
+  CountingBuffer buffer(temporary);
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  const int status = RunSheet({"--all", "--notes", Database()}, {out, err});
+  if (previous != nullptr) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_GT(buffer.bytes, 4 * 65536u);
+  EXPECT_LE(buffer.writes, static_cast<int>(buffer.bytes / 65536) + 1);
+  EXPECT_TRUE(buffer.temporaryEmpty);
+}
+
+// A stream that fails (a reader that went away) ends the run with a
+// message; nothing more is written.
+TEST_F(SheetCommandTest, AFailedWriteEndsTheRun) {
+  Build(GenerateFamilyDatabase(400, 3));
+  CountingBuffer buffer(temp_.path());
+  buffer.failFrom = 2;
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  EXPECT_EQ(RunSheet({"--all", Database()}, {out, err}), 1);
+  EXPECT_EQ(err.str(), "linden-sheet: cannot write the worksheets\n");
+  EXPECT_EQ(buffer.writes, 2);
 }
 
 TEST_F(SheetCommandTest, UsageErrorsExitWithTwo) {

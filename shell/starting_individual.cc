@@ -12,6 +12,7 @@
 #include "shell/title_screen.h"
 #include "ui/console.h"
 #include "ui/screen_colours.h"
+#include "worksheet/device_sinks.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {
@@ -121,9 +122,11 @@ void ShowSkippedCount(const ShellState& state, int32_t skipped) {
 
 // One worksheet for each RIN of the file that names an individual, all read
 // through one view of the database (which closes its files whenever a key
-// is waited for: a deleted record's notice, a printer message).
+// is waited for: a deleted record's notice, a printer message) and, for the
+// output file, written through one device for the batch.
 void RunBatch(ShellState& state, const std::string& path) {
   DatabaseView view(TrimPathField(state.settings.databaseDir));
+  BatchOutput output(state.settings);
   RinBatchFile batch;
   OpenRinBatchFile(path, batch);
   int32_t skipped = 0;
@@ -135,8 +138,9 @@ void RunBatch(ShellState& state, const std::string& path) {
     }
     state.rin = rin;
     WorksheetWriter(state.rin, state.individual, state.marriage,
-                    state.settings, view);
+                    state.settings, view, output.sink());
   }
+  output.Finish();
   CloseDatabaseView(view);
   CloseRinBatchFile(batch);
   ShowSkippedCount(state, skipped);

@@ -33,50 +33,37 @@ class ScreenSink : public OutputSink {
   void EndWorksheet() override {}
 };
 
-// The bytes of one operation, gathered for a device that takes them in
-// one piece: the program's own bytes (code page 437, CR LF, the printer
-// codes as they are), or the same text in UTF-8 with LF line ends and
-// without the printer codes.
-class GatheringSink : public OutputSink {
- public:
-  explicit GatheringSink(bool utf8) : utf8_(utf8) {}
+// The bytes of the operations not yet delivered: the program's own bytes
+// (code page 437, CR LF, the printer codes as they are), or the same text
+// in UTF-8 with LF line ends and without the printer codes.
+struct PendingBytes {
+  bool utf8 = false;
+  std::string bytes;
 
-  void Text(std::string_view text) override {
-    if (utf8_) {
-      AppendUtf8Text(pending_, text);
+  void Text(std::string_view text) {
+    if (utf8) {
+      AppendUtf8Text(bytes, text);
     } else {
-      pending_.append(text);
+      bytes.append(text);
     }
   }
-  void LineEnd() override {
-    if (utf8_) {
-      AppendUtf8LineEnd(pending_);
+  void LineEnd() {
+    if (utf8) {
+      AppendUtf8LineEnd(bytes);
     } else {
-      pending_.append(kLineEnd);
+      bytes.append(kLineEnd);
     }
   }
-  void PrinterCodes(bool, std::string_view codes) override {
-    if (!utf8_) pending_.append(codes);
+  void PrinterCodes(std::string_view codes) {
+    if (!utf8) bytes.append(codes);
   }
-  void FormFeed() override {
-    if (utf8_) {
-      AppendUtf8FormFeed(pending_);
+  void FormFeed() {
+    if (utf8) {
+      AppendUtf8FormFeed(bytes);
     } else {
-      pending_.push_back(kFormFeed);
+      bytes.push_back(kFormFeed);
     }
   }
-  void Flush() override {
-    if (pending_.empty()) return;
-    Deliver(pending_);
-    pending_.clear();
-  }
-
- protected:
-  virtual void Deliver(std::string_view bytes) = 0;
-
- private:
-  bool utf8_;
-  std::string pending_;
 };
 
 // Sends the bytes to the printer; after a failure only what the device did
@@ -86,7 +73,7 @@ void SendToPrinter(std::string_view bytes) {
   while (!bytes.empty()) {
     size_t taken = 0;
     int16_t error = Printer().Send(bytes, taken);
-    if (error == 0) return;
+    if (error == 0) break;
     bytes.remove_prefix(std::min(taken, bytes.size()));
     HandleRunTimeError(error);
   }
@@ -98,33 +85,43 @@ void EndPrinterJob() {
   RunWithRetry([] { return Printer().EndJob(); });
 }
 
-// Sends each operation's bytes as the worksheet goes on (in the program's
-// own bytes, or for `printer format = text` in UTF-8). The end of a
-// worksheet ends the printer's job.
-class PrinterSink : public GatheringSink {
+// Sends each operation's bytes in one piece (the program's own, or for
+// `printer format = text` UTF-8); after a failure only what the device did
+// not take goes again. The end of a worksheet ends the printer's job.
+class PrinterSink : public OutputSink {
  public:
-  explicit PrinterSink(bool utf8) : GatheringSink(utf8) {}
+  explicit PrinterSink(bool utf8) { pending_.utf8 = utf8; }
   void BeginWorksheet(std::string_view) override {}
+  void Text(std::string_view text) override { pending_.Text(text); }
+  void LineEnd() override { pending_.LineEnd(); }
+  void PrinterCodes(bool, std::string_view codes) override {
+    pending_.PrinterCodes(codes);
+  }
+  void FormFeed() override { pending_.FormFeed(); }
+  void Flush() override {
+    SendToPrinter(pending_.bytes);
+    pending_.bytes.clear();
+  }
   void EndWorksheet() override { EndPrinterJob(); }
 
  private:
-  void Deliver(std::string_view bytes) override { SendToPrinter(bytes); }
+  PendingBytes pending_;  // the bytes of the operation
 };
 
 // One print job as one PDF document, laid out from what the printer would
 // be told: the text of each printed line, line ends, form feeds and the
-// compressed-printing switch, which follows the codes the channel sends.
-// The document is made at the end of the worksheet and sent whole; when it
-// cannot be made, the printer counts as not on and it is made again after
-// the key.
+// compressed-printing switch, which follows the codes the channel sends
+// (a printer told no code prints normally). The document is made at the
+// end of the worksheet and sent whole; when it cannot be made, the printer
+// counts as not on and it is made again after the key.
 class PdfPrinterSink : public OutputSink {
  public:
-  PdfPrinterSink(WorksheetOutput& output, PaperSize paper)
-      : output_(output), paper_(paper) {}
+  PdfPrinterSink(const RunSettings& settings, PaperSize paper)
+      : settings_(settings), paper_(paper) {}
 
   void BeginWorksheet(std::string_view title) override {
     layout_.paper = paper_;
-    layout_.pageLines = output_.settings->paperHeight;
+    layout_.pageLines = settings_.paperHeight;
     layout_.title = std::string(title);
     steps_.clear();
   }
@@ -183,7 +180,7 @@ class PdfPrinterSink : public OutputSink {
     return EndPdfDocument(document);
   }
 
-  WorksheetOutput& output_;
+  const RunSettings& settings_;
   PaperSize paper_;
   PdfLayout layout_;
   std::vector<Step> steps_;
@@ -220,58 +217,108 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
   SetNormalColours();
 }
 
-// The output file of the run settings, opened for appending for one
-// worksheet, with the notice on the screen; each operation's bytes are
-// written at its end (for `file encoding = utf-8` in UTF-8). A failure
-// goes to the error handler, which ends the run for file errors.
-class FileSink : public GatheringSink {
+constexpr size_t kBatchBlockBytes = 64 * 1024;
+
+// The output file of the run settings, opened for appending, with the
+// notice on the screen for every worksheet; in UTF-8 for `file encoding =
+// utf-8`. A failure goes to the error handler, which ends the run for file
+// errors.
+//
+// For one worksheet the file is opened at its start and closed at its end,
+// and each operation's bytes are written at the operation's end. For a
+// batch it is opened at the first worksheet and closed at the end of the
+// batch, and written in blocks of 64 KiB.
+class FileSink : public OutputSink {
  public:
-  FileSink(WorksheetOutput& output, bool utf8)
-      : GatheringSink(utf8), output_(output) {}
+  // One worksheet, the file open in `file` while `fileOpen`.
+  FileSink(const RunSettings& settings, bool utf8, FileHandle& file,
+           bool& fileOpen)
+      : settings_(settings), file_(file), fileOpen_(fileOpen) {
+    pending_.utf8 = utf8;
+  }
+  // A batch, the file its own.
+  FileSink(const RunSettings& settings, bool utf8)
+      : settings_(settings), file_(batchFile_), fileOpen_(batchFileOpen_),
+        batch_(true) {
+    pending_.utf8 = utf8;
+  }
+  ~FileSink() override {
+    if (batch_) Close();
+  }
 
   void BeginWorksheet(std::string_view title) override {
-    const std::string path = TrimPathField(output_.settings->outputFileName);
-    const std::string databaseDir =
-        TrimPathField(output_.settings->databaseDir);
-    RunWithRetry(
-        [&] { return OpenOutsideDatabase(path, databaseDir, output_.file); });
-    output_.fileOpen = true;
+    const std::string path = TrimPathField(settings_.outputFileName);
+    if (!fileOpen_) {
+      const std::string databaseDir = TrimPathField(settings_.databaseDir);
+      RunWithRetry(
+          [&] { return OpenOutsideDatabase(path, databaseDir, file_); });
+      fileOpen_ = true;
+    }
     ShowFileNotice(path, title);
   }
+  void Text(std::string_view text) override { pending_.Text(text); }
+  void LineEnd() override { pending_.LineEnd(); }
+  void PrinterCodes(bool, std::string_view codes) override {
+    pending_.PrinterCodes(codes);
+  }
+  void FormFeed() override { pending_.FormFeed(); }
+  void Flush() override {
+    if (!batch_ || pending_.bytes.size() >= kBatchBlockBytes) Write();
+  }
   void EndWorksheet() override {
-    if (!output_.fileOpen) return;
-    Files().CloseFile(output_.file);
-    output_.fileOpen = false;
+    if (!batch_) Close();
+  }
+
+  // The end of a batch: the rest written, the file closed.
+  void Finish() {
+    Write();
+    Close();
   }
 
  private:
-  void Deliver(std::string_view bytes) override {
-    if (!output_.fileOpen) return;
-    while (!bytes.empty()) {
+  void Write() {
+    std::string_view bytes = pending_.bytes;
+    while (fileOpen_ && !bytes.empty()) {
       int64_t written = 0;
-      int16_t error = Files().WriteBytes(output_.file, bytes, written);
-      if (error == 0) return;
+      int16_t error = Files().WriteBytes(file_, bytes, written);
+      if (error == 0) break;
       size_t done = written > 0 ? static_cast<size_t>(written) : 0;
       bytes.remove_prefix(std::min(done, bytes.size()));
       HandleRunTimeError(error);
     }
+    pending_.bytes.clear();
+  }
+  void Close() {
+    if (!fileOpen_) return;
+    Files().CloseFile(file_);
+    fileOpen_ = false;
   }
 
-  WorksheetOutput& output_;
+  const RunSettings& settings_;
+  FileHandle batchFile_;
+  bool batchFileOpen_ = false;
+  FileHandle& file_;
+  bool& fileOpen_;
+  bool batch_ = false;
+  PendingBytes pending_;
 };
+
+bool FileInUtf8() {
+  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8;
+}
 
 }  // namespace
 
-std::unique_ptr<OutputSink> MakeDeviceSink(int16_t outputTarget,
+std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
                                            WorksheetOutput& output) {
-  const OutputForms& forms = InstalledOutputForms();
-  switch (outputTarget) {
+  switch (settings.outputTarget) {
     case OutputScreen:
       return std::make_unique<ScreenSink>();
     case OutputPrinter:
-      switch (forms.printerFormat) {
+      switch (InstalledOutputForms().printerFormat) {
         case PrinterFormat::kPdf:
-          return std::make_unique<PdfPrinterSink>(output, forms.paper);
+          return std::make_unique<PdfPrinterSink>(
+              settings, InstalledOutputForms().paper);
         case PrinterFormat::kText:
           return std::make_unique<PrinterSink>(true);
         case PrinterFormat::kRaw:
@@ -279,9 +326,23 @@ std::unique_ptr<OutputSink> MakeDeviceSink(int16_t outputTarget,
       }
       return std::make_unique<PrinterSink>(false);
     case OutputFile:
-      return std::make_unique<FileSink>(
-          output, forms.fileEncoding == FileEncoding::kUtf8);
+      return std::make_unique<FileSink>(settings, FileInUtf8(), output.file,
+                                        output.fileOpen);
     default:
       return nullptr;
   }
+}
+
+BatchOutput::BatchOutput(const RunSettings& settings) {
+  if (settings.outputTarget == OutputFile) {
+    file_ = std::make_unique<FileSink>(settings, FileInUtf8());
+  }
+}
+
+BatchOutput::~BatchOutput() = default;
+
+OutputSink* BatchOutput::sink() { return file_.get(); }
+
+void BatchOutput::Finish() {
+  if (file_) static_cast<FileSink&>(*file_).Finish();
 }

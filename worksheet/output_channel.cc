@@ -95,7 +95,7 @@ void Begin(WorksheetOutput& output, const RunSettings& settings,
 void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
                          std::string_view title) {
   output = WorksheetOutput{};
-  output.deviceSink = MakeDeviceSink(settings.outputTarget, output);
+  output.deviceSink = MakeDeviceSink(settings, output);
   Begin(output, settings, title, output.deviceSink.get());
 }
 

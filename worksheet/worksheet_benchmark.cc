@@ -1,5 +1,10 @@
-// Time to write worksheets into the output file: the worksheet of one large
-// family, and a batch of 1,000 RINs of a database of 32,767 individuals.
+// Time to write worksheets: the worksheet of one large family into the
+// output file; a batch of 1,000 RINs of a database of 32,767 individuals
+// into the output file, a view for each worksheet and the file opened for
+// each, and as the program's batch writes them, through one view and the
+// batch's output file, with the database's path in its own case and in
+// another; and every worksheet of that database into memory through one
+// view, as linden-sheet writes them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,9 +16,12 @@
 
 #include "builder/database_builder.h"
 #include "builder/family_generator.h"
+#include "database/database_view.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "ui/console_headless.h"
+#include "worksheet/device_sinks.h"
+#include "worksheet/output_sink.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {
@@ -160,6 +168,76 @@ void BM_BatchOfThousandRins(benchmark::State& state) {
   state.counters["worksheets"] = static_cast<double>(rins.size());
 }
 BENCHMARK(BM_BatchOfThousandRins)->Unit(benchmark::kMillisecond);
+
+// The path with every a-z in capitals and A-Z in small letters, which the
+// file system finds by comparing names without regard to case.
+std::string OtherCase(std::string path) {
+  for (char& c : path) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return path;
+}
+
+// Argument 1: the database directory named in another case.
+void BM_BatchThroughOneView(benchmark::State& state) {
+  BenchPlatform platform;
+  BenchDatabase database(GenerateFamilyDatabase(32767, 1));
+  database.settings.printNotes = -1;
+  std::string dir = database.dir + "/";
+  if (state.range(0) == 1) dir = OtherCase(dir);
+  database.settings.databaseDir = PadPathField(dir);
+  const std::vector<int32_t> rins = BatchRins(database.built);
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  for (auto _ : state) {
+    DatabaseView view(dir);
+    BatchOutput output(database.settings);
+    for (int32_t rin : rins) {
+      WorksheetWriter(rin, individual, marriage, database.settings, view,
+                      output.sink());
+    }
+    output.Finish();
+    state.PauseTiming();
+    std::remove(database.OutputPath().c_str());
+    state.ResumeTiming();
+  }
+  state.counters["worksheets"] = static_cast<double>(rins.size());
+}
+BENCHMARK(BM_BatchThroughOneView)->Arg(0)->Arg(1)->Unit(
+    benchmark::kMillisecond);
+
+// Arguments: the view's cache in KiB and its block size.
+void BM_EveryWorksheetIntoMemory(benchmark::State& state) {
+  BenchPlatform platform;
+  BenchDatabase database(GenerateFamilyDatabase(32767, 1));
+  database.settings.printNotes = -1;
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  MemorySink sink;
+  int64_t worksheets = 0;
+  for (auto _ : state) {
+    DatabaseView view(database.dir + "/",
+                      static_cast<int32_t>(state.range(0)) * 1024,
+                      static_cast<int32_t>(state.range(1)));
+    for (int32_t rin = 1; rin <= database.built.individualCount; ++rin) {
+      if (database.built.individuals[rin].sex == 'D') continue;
+      WorksheetWriter(rin, individual, marriage, database.settings, view,
+                      &sink);
+      ++worksheets;
+    }
+    sink.bytes.clear();
+  }
+  state.counters["worksheets"] = benchmark::Counter(
+      static_cast<double>(worksheets), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EveryWorksheetIntoMemory)
+    ->Args({12288, 65536})  // linden-sheet's view
+    ->Args({1024, 8192})    // the program's
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
