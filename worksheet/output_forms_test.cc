@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "database/database_view.h"
 #include "platform/cp437.h"
 #include "tests/pdf_text.h"
+#include "worksheet/device_sinks.h"
 #include "worksheet/worksheet_test_support.h"
 
 namespace {
@@ -136,6 +138,30 @@ TEST_F(OutputFormsTest, Utf8FileHoldsTheFileTargetsLinesInGlyphs) {
             std::string::npos);
   EXPECT_EQ(utf8.find('\r'), std::string::npos);
   EXPECT_EQ(utf8.find('\x01'), std::string::npos);
+}
+
+// A batch writes to the file through one device for all its worksheets:
+// in the file's encoding too.
+TEST_F(OutputFormsTest, Utf8BatchHoldsEachWorksheetInGlyphs) {
+  auto batch = [&](FileEncoding encoding) {
+    OutputForms forms;
+    forms.fileEncoding = encoding;
+    ScopedOutputForms installed(forms);
+    std::remove(OutputPath().c_str());
+    settings.outputTarget = OutputFile;
+    DatabaseView view(dir.Prefix());
+    BatchOutput output(settings);
+    for (int32_t rin : {1, 2, 1}) {
+      WorksheetWriter(rin, individual, marriage, settings, view,
+                      output.sink());
+    }
+    output.Finish();
+    CloseDatabaseView(view);
+    return ReadHostFile(OutputPath());
+  };
+  const std::string cp437 = batch(FileEncoding::kCp437);
+  EXPECT_EQ(Count(cp437, "Worksheet for"), 3u);
+  EXPECT_EQ(batch(FileEncoding::kUtf8), Utf8Form(cp437, ""));
 }
 
 TEST_F(OutputFormsTest, TextPrinterGetsTheLinesAndPagesWithoutTheCodes) {
