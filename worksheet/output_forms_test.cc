@@ -152,8 +152,7 @@ TEST_F(OutputFormsTest, Utf8BatchHoldsEachWorksheetInGlyphs) {
     DatabaseView view(dir.Prefix());
     BatchOutput output(settings);
     for (int32_t rin : {1, 2, 1}) {
-      WorksheetWriter(rin, individual, marriage, settings, view,
-                      output.sink());
+      WorksheetWriter(rin, individual, marriage, settings, view, output.sink());
     }
     output.Finish();
     CloseDatabaseView(view);
