@@ -123,5 +123,6 @@ int main(int argc, char** argv) {
   static std::unique_ptr<PrinterDevice> printer =
       MakePrinterDevice(config.printer);
   InstallPrinter(printer.get());
+  InstallOutputForms(OutputFormsOf(config));
   RunMainFlow(argumentText);
 }

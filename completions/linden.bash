@@ -19,8 +19,8 @@ _linden_complete() {
       values="--charset"
       operands="file dir" ;;
     linden-sheet)
-      options="--all --output= --printer --notes --no-notes --utf8 --gaps
-        --format= --quiet --help --version"
+      options="--all --output= --printer --notes --no-notes --format= --utf8
+        --gaps --quiet --help --version"
       values="--output -o --format"
       operands="dir" ;;
     linden-mkdb)
@@ -52,6 +52,8 @@ _linden_complete() {
       --charset)
         COMPREPLY=($(compgen -W "ANSEL UTF-8 ASCII IBMPC CP850 ANSI
           ISO-8859-1 MACINTOSH UTF-16LE UTF-16BE" -- "$cur")) ;;
+      --format)
+        COMPREPLY=($(compgen -W "cp437 utf8 pdf" -- "$cur")) ;;
       *) _linden_paths -f ;;
     esac
     return 0

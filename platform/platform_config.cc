@@ -251,6 +251,14 @@ PaperSize PaperOfLocale() {
 #endif
 }
 
+OutputForms OutputFormsOf(const PlatformConfig& config) {
+  OutputForms forms;
+  forms.printerFormat = config.printer.format;
+  forms.paper = config.printer.paper;
+  forms.fileEncoding = config.fileEncoding;
+  return forms;
+}
+
 std::string PlatformConfigPath() {
   const char* named = std::getenv("LINDEN_CONFIG");
   if (named != nullptr && named[0] != '\0') return named;

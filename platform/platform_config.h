@@ -65,6 +65,19 @@ struct PlatformConfig {
   FileEncoding fileEncoding = FileEncoding::kCp437;
 };
 
+// The forms the run's printer and output file write in, from the
+// configuration. Installed once at start-up; until then, and in programs
+// that install none, the program's own bytes.
+struct OutputForms {
+  PrinterFormat printerFormat = PrinterFormat::kRaw;
+  PaperSize paper = PaperSize::kA4;  // of PDF jobs
+  FileEncoding fileEncoding = FileEncoding::kCp437;
+};
+
+OutputForms OutputFormsOf(const PlatformConfig& config);
+void InstallOutputForms(const OutputForms& forms);
+const OutputForms& InstalledOutputForms();
+
 // The file the configuration is read from; empty when no location can be
 // named (no $LINDEN_CONFIG, $XDG_CONFIG_HOME nor home directory).
 std::string PlatformConfigPath();

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/pdf_document.h"
 #include "platform/print_command.h"
 #include "platform/printer_write.h"
 #include "platform/run_time_error.h"
@@ -104,6 +105,48 @@ class CommandPrinter : public PrinterDevice {
   std::string job_;
 };
 
+// The file target with PDF jobs: each job is collected and, at its end,
+// written to a file of its own beside the target's path. The file is
+// created at the first attempt; after a failure the same job is written
+// into the same file again, whole.
+class PdfJobFilePrinter : public PrinterDevice {
+ public:
+  explicit PdfJobFilePrinter(const PrinterTarget& target)
+      : path_(target.target) {}
+
+  int16_t Send(std::string_view bytes, size_t& taken) override {
+    job_.append(bytes);
+    taken = bytes.size();
+    return 0;
+  }
+
+  int16_t EndJob() override {
+    if (job_.empty()) return 0;
+    int descriptor = -1;
+    if (jobPath_.empty()) {
+      descriptor = CreatePdfJobFile(path_, jobPath_);
+      if (descriptor < 0) jobPath_.clear();
+    } else {
+      descriptor =
+          ::open(jobPath_.c_str(),
+                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    }
+    if (descriptor < 0) return kErrorDeviceTimeout;
+    size_t taken = 0;
+    bool written = WritePrinterBytes(descriptor, job_, 0, false, taken) == 0;
+    if (::close(descriptor) != 0) written = false;
+    if (!written) return kErrorDeviceTimeout;
+    job_.clear();
+    jobPath_.clear();
+    return 0;
+  }
+
+ private:
+  std::string path_;
+  std::string job_;
+  std::string jobPath_;  // the job's file, once created
+};
+
 class NoPrinter : public PrinterDevice {
  public:
   int16_t Send(std::string_view, size_t& taken) override {
@@ -120,6 +163,9 @@ std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
     case PrinterKind::kDevice:
       return std::make_unique<FilePrinter>(target, true);
     case PrinterKind::kFile:
+      if (target.format == PrinterFormat::kPdf) {
+        return std::make_unique<PdfJobFilePrinter>(target);
+      }
       return std::make_unique<FilePrinter>(target, false);
     case PrinterKind::kCommand:
       return std::make_unique<CommandPrinter>(target);

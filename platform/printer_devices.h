@@ -1,6 +1,7 @@
 // The printers of the host: a printer port device file, a print command
 // fed each worksheet on its standard input, a file the printed bytes are
-// appended to, or none. They report 24 (not on) and 27 (out of paper).
+// appended to (for PDF jobs: a file of its own for each job), or none.
+// They report 24 (not on) and 27 (out of paper).
 #ifndef LINDEN_PLATFORM_PRINTER_DEVICES_H_
 #define LINDEN_PLATFORM_PRINTER_DEVICES_H_
 

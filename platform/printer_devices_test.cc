@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -83,6 +85,45 @@ TEST_F(PrinterDevicesTest, FileTargetThatCannotBeOpenedIsNotOnUntilFixed) {
   SendAll(*printer, "line\r\n");
   EXPECT_EQ(printer->EndJob(), 0);
   EXPECT_EQ(ReadHostFile(out), "line\r\n");
+}
+
+// PDF jobs to the file target: each job its own numbered file beside the
+// path, written when the job ends; a job that could not be written goes
+// whole into the file of its first attempt.
+TEST_F(PrinterDevicesTest, FileTargetWritesEachPdfJobToAFileOfItsOwn) {
+  PrinterTarget target;
+  target.kind = PrinterKind::kFile;
+  target.format = PrinterFormat::kPdf;
+  target.target = temp.File("spool/printed.prn");
+  auto printer = MakePrinterDevice(target);
+  SendAll(*printer, "%PDF-first ");
+  SendAll(*printer, "job");
+  EXPECT_EQ(printer->EndJob(), kErrorDeviceTimeout);  // no directory yet
+  std::filesystem::create_directory(temp.File("spool"));
+  EXPECT_EQ(printer->EndJob(), 0);
+  EXPECT_EQ(printer->EndJob(), 0);  // nothing more to write
+  // The job's file is made, but the write fails half-way (a file size
+  // limit): the job goes whole into the same file at the retry.
+  const std::string second = "%PDF-second job, longer than the limit";
+  SendAll(*printer, second);
+  struct rlimit limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  struct rlimit small = limit;
+  small.rlim_cur = 10;
+  sighandler_t previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int16_t cut = printer->EndJob();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(cut, kErrorDeviceTimeout);
+  EXPECT_EQ(ReadHostFile(temp.File("spool/printed-0002.pdf")),
+            second.substr(0, 10));
+  EXPECT_EQ(printer->EndJob(), 0);
+  EXPECT_EQ(ReadHostFile(temp.File("spool/printed-0001.pdf")),
+            "%PDF-first job");
+  EXPECT_EQ(ReadHostFile(temp.File("spool/printed-0002.pdf")), second);
+  EXPECT_FALSE(HostFileExists(temp.File("spool/printed-0003.pdf")));
+  EXPECT_FALSE(HostFileExists(temp.File("spool/printed.prn")));
 }
 
 TEST_F(PrinterDevicesTest, DeviceOnAPlainFileTakesTheBytes) {

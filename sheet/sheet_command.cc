@@ -15,6 +15,7 @@
 #include "database/records.h"
 #include "platform/command_options.h"
 #include "platform/file_system.h"
+#include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
 #include "platform/run_settings.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kAllWritten = 0;
 constexpr int kSomeNotWritten = 1;
 constexpr int kUsage = 2;
+constexpr const char* kNoPdfOnATerminal =
+    "a PDF is not written to a terminal; give --output FILE or a pipe";
 
 struct SheetRun {
   SheetOptions options;
@@ -43,6 +46,8 @@ struct SheetRun {
   std::ostream* stream = nullptr;  // standard output, unless `output` is open
   int output = -1;                 // the descriptor of --output's file
   bool utf8 = false;
+  bool pdf = false;                  // --format pdf
+  PaperSize paper = PaperSize::kA4;  // of the PDF
   bool failed = false;
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -72,9 +77,10 @@ void LoadSettings(SheetRun& run, DatabaseView& view) {
   }
   if (run.options.notes == NotesChoice::kOn) settings.printNotes = kTrue;
   if (run.options.notes == NotesChoice::kOff) settings.printNotes = kFalse;
-  // The layout of the printer or of the output file; the bytes go to the
-  // sheet's own stream either way.
-  settings.outputTarget = run.options.printer ? OutputPrinter : OutputFile;
+  // The layout of the printer (its pages, for a PDF) or of the output
+  // file; the bytes go to the sheet's own stream either way.
+  settings.outputTarget =
+      run.options.printer || run.pdf ? OutputPrinter : OutputFile;
   settings.databaseDir = PadPathField(run.databaseDir);
   settings.individualCount = ReadRecordCount(view, kIndividualFile);
   settings.marriageCount = ReadRecordCount(view, kMarriageFile);
@@ -111,20 +117,42 @@ bool OpenOutput(SheetRun& run, std::string& error) {
     ::close(descriptor);
     return false;
   }
-  if (::isatty(descriptor) == 1) run.utf8 = true;
+  if (::isatty(descriptor) == 1) {
+    if (run.pdf) {
+      ::close(descriptor);
+      error = kNoPdfOnATerminal;
+      return false;
+    }
+    run.utf8 = true;
+  }
   run.output = descriptor;
   return true;
 }
 
 bool OpenStream(SheetRun& run, const SheetStreams& streams,
                 std::string& error) {
-  run.utf8 = run.options.utf8 ||
+  run.utf8 = run.options.format == SheetFormat::kUtf8 ||
              (run.options.outputPath.empty() && streams.outIsTerminal);
   if (run.options.outputPath.empty()) {
+    if (run.pdf && streams.outIsTerminal) {
+      error = kNoPdfOnATerminal;
+      return false;
+    }
     run.stream = &streams.out;
     return true;
   }
   return OpenOutput(run, error);
+}
+
+// The paper of the PDF: that of the platform configuration, as the
+// program's printer takes it (its own default: the locale's paper). The
+// configuration's problems are told, as the program tells them.
+void LoadPaper(SheetRun& run, std::ostream& err) {
+  PlatformConfig config;
+  for (const std::string& problem : LoadPlatformConfig(config)) {
+    err << kSheetProgram << ": " << problem << '\n';
+  }
+  run.paper = config.printer.paper;
 }
 
 // All of the bytes to --output's file; false when it fails.
@@ -153,7 +181,7 @@ BlockWriter StreamWriter(const SheetRun& run) {
   };
 }
 
-void WriteRin(SheetRun& run, DatabaseView& view, SheetSink& sink, int32_t rin,
+void WriteRin(SheetRun& run, DatabaseView& view, OutputSink& sink, int32_t rin,
               std::ostream& err) {
   if (rin < 1 || rin > run.settings.individualCount) {
     err << "linden-sheet: RIN " << rin << " is out of range (the database "
@@ -172,6 +200,15 @@ void WriteRin(SheetRun& run, DatabaseView& view, SheetSink& sink, int32_t rin,
                   &sink);
 }
 
+std::vector<int32_t> RinsToWrite(const SheetRun& run) {
+  if (!run.options.all) return run.options.rins;
+  std::vector<int32_t> rins;
+  for (int32_t rin = 1; rin <= run.settings.individualCount; ++rin) {
+    rins.push_back(rin);
+  }
+  return rins;
+}
+
 // The first two lines of the program's fatal error screen.
 void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
   err << "linden-sheet: stopped at RIN " << rin << ":\n";
@@ -183,44 +220,37 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // read is kept: a database of 32,767 individuals takes some 4 MB.
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
-  SheetSink sink(StreamWriter(run), run.utf8);
+  SheetSink bytes(StreamWriter(run), run.utf8);
+  SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
+                   !run.options.all && run.options.rins.size() == 1);
+  OutputSink& sink = run.pdf ? static_cast<OutputSink&>(pdf) : bytes;
+  // The PDF is written at the end of the run, the bytes as they come.
+  auto finish = [&] { return run.pdf ? pdf.Finish() : bytes.Finish(); };
   int32_t rin = 0;
   ProgressLine progress;
   try {
     LoadSettings(run, view);
-    const int64_t total = run.options.all
-                              ? run.settings.individualCount
-                              : std::ssize(run.options.rins);
+    const std::vector<int32_t> rins = RinsToWrite(run);
     // Not among worksheets shown on the same terminal.
-    const bool onTerminal = run.output < 0 && streams.outIsTerminal;
+    const bool onTerminal = run.stream == &streams.out && streams.outIsTerminal;
     StartProgress(progress,
                   streams.errIsTerminal && !onTerminal && !run.options.quiet,
-                  kSheetProgram, "worksheets", total);
-    int64_t done = 0;
-    // False once the stream has failed.
-    auto write = [&](int32_t next) {
-      rin = next;
+                  kSheetProgram, "worksheets", std::ssize(rins));
+    for (size_t i = 0; i < rins.size(); ++i) {
+      rin = rins[i];
       WriteRin(run, view, sink, rin, streams.err);
-      StepProgress(progress, ++done);
-      return !sink.failed();
-    };
-    if (run.options.all) {
-      for (int32_t next = 1; next <= run.settings.individualCount; ++next) {
-        if (!write(next)) break;
-      }
-    } else {
-      for (int32_t next : run.options.rins) {
-        if (!write(next)) break;
-      }
+      // Nothing more once the stream has failed.
+      if (bytes.failed()) break;
+      StepProgress(progress, static_cast<int64_t>(i) + 1);
     }
   } catch (const SheetStopped& stop) {
     EndProgress(progress);
-    sink.Finish();
+    finish();
     ReportStop(stop, rin, streams.err);
     return kSomeNotWritten;
   }
   EndProgress(progress);
-  if (!sink.Finish()) {
+  if (!finish()) {
     streams.err << "linden-sheet: cannot write the worksheets\n";
     return kSomeNotWritten;
   }
@@ -233,7 +263,7 @@ int WriteGaps(const SheetRun& run, const SheetStreams& streams) {
   request.databaseDir = run.databaseDir;
   request.rins = run.options.rins;
   request.all = run.options.all;
-  request.csv = run.options.format == "csv";
+  request.csv = run.options.format == SheetFormat::kCsv;
   std::ostringstream plan;
   const int status = WriteGapsPlan(request, plan, streams.err);
   if (!StreamWriter(run)(plan.str())) {
@@ -259,6 +289,8 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
   ResetPrinterLineWidth();
+  run.pdf = run.options.format == SheetFormat::kPdf;
+  if (run.pdf) LoadPaper(run, streams.err);
   std::string error;
   int status = kSomeNotWritten;
   if (!CheckDatabase(run, error) || !OpenStream(run, streams, error)) {

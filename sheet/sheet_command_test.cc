@@ -6,13 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <streambuf>
+#include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "builder/database_builder.h"
 #include "builder/family_generator.h"
+#include "sheet/sheet_devices.h"
+#include "tests/pdf_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -186,6 +189,62 @@ TEST_F(SheetCommandTest, PrinterStreamUsesTheSettingsOfTheConfiguration) {
       << out_;
   EXPECT_NE(out_.find("\x1B\x0F" "Birth:"), std::string::npos);
   EXPECT_EQ(out_.substr(out_.size() - 4), "\x12\x0C\r\n");
+}
+
+// $LINDEN_CONFIG names `path` for one test.
+class ScopedConfigPath {
+ public:
+  explicit ScopedConfigPath(const std::string& path) {
+    if (const char* value = std::getenv("LINDEN_CONFIG")) previous_ = value;
+    ::setenv("LINDEN_CONFIG", path.c_str(), 1);
+  }
+  ~ScopedConfigPath() {
+    if (previous_) {
+      ::setenv("LINDEN_CONFIG", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("LINDEN_CONFIG");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+TEST_F(SheetCommandTest, PdfHoldsThePrinterStreamsPagesInOneDocument) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is needed";
+  const std::string config = temp_.File("linden.conf");
+  WriteHostFile(config, "paper = letter\nprinter format = postscript\n");
+  ScopedConfigPath named(config);
+  ASSERT_EQ(Run({"--printer", Database(), "1", "3"}), 0) << err_;
+  const size_t formFeeds = Count("\f\r\n");
+  std::string printed = SheetBytesToUtf8(out_);
+  std::erase(printed, '\r');
+  ASSERT_EQ(Run({"--format", "pdf", Database(), "1", "3"}), 0) << err_;
+  ASSERT_EQ(out_.rfind("%PDF-", 0), 0u);
+  // Each worksheet on pages of its own: its form feed ends its last page.
+  const TextPages pages = PagesOf(PdfText(out_, "-fixed 7.2"));
+  EXPECT_EQ(pages, PagesOf(printed));
+  EXPECT_EQ(pages.size(), 2u);
+  EXPECT_EQ(PdfPageCount(out_), static_cast<int>(formFeeds));
+  EXPECT_NE(PdfInfo(out_).find("(letter)"), std::string::npos);
+  // The configuration's problems are told; its paper holds.
+  EXPECT_EQ(err_, "linden-sheet: " + config +
+                      ":2: printer format \"postscript\" is not raw, text "
+                      "or pdf\n");
+}
+
+TEST_F(SheetCommandTest, APdfIsNotWrittenToATerminal) {
+  ScopedConfigPath named(temp_.File("none.conf"));
+  EXPECT_EQ(Run({"--format=pdf", Database(), "1"}, true), 1);
+  EXPECT_EQ(out_, "");
+  EXPECT_NE(err_.find("a PDF is not written to a terminal"), std::string::npos)
+      << err_;
+  PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
+  EXPECT_EQ(Run({"--format=pdf", Database(), "1", "-o", terminal.path()}), 1);
+  EXPECT_EQ(terminal.Read(), "");
+  EXPECT_NE(err_.find("a PDF is not written to a terminal"), std::string::npos)
+      << err_;
 }
 
 TEST_F(SheetCommandTest, ALongDatabasePathStillWorks) {

@@ -1,5 +1,6 @@
 #include "sheet/sheet_options.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "platform/command_options.h"
@@ -42,6 +43,42 @@ bool ParseRins(std::string_view text, std::vector<int32_t>& rins,
   return true;
 }
 
+struct FormatName {
+  std::string_view name;
+  SheetFormat format;
+};
+
+// The values of --format, as they are named in messages.
+constexpr FormatName kFormatNames[] = {
+    {"cp437", SheetFormat::kCp437},
+    {"utf8", SheetFormat::kUtf8},
+    {"pdf", SheetFormat::kPdf},
+    {"text", SheetFormat::kText},
+    {"csv", SheetFormat::kCsv},
+};
+
+bool ParseFormat(std::string_view value, SheetFormat& format,
+                 std::string& error) {
+  for (const FormatName& name : kFormatNames) {
+    if (value == name.name) {
+      format = name.format;
+      return true;
+    }
+  }
+  if (value == "utf-8") {
+    format = SheetFormat::kUtf8;
+    return true;
+  }
+  std::string names;
+  for (size_t i = 0; i < std::size(kFormatNames); ++i) {
+    if (i > 0) names += i + 1 == std::size(kFormatNames) ? " or " : ", ";
+    names += kFormatNames[i].name;
+  }
+  error = "unknown format \"" + std::string(value) + "\" (--format takes " +
+          names + ")";
+  return false;
+}
+
 // The options, in the order of kSheetOptions.
 enum SheetOption : size_t {
   kAll,
@@ -50,9 +87,9 @@ enum SheetOption : size_t {
   kNotes,
   kNoNotes,
   kUtf8,
+  kFormat,
   kQuiet,
   kGaps,
-  kFormat,
 };
 
 constexpr CommandOption kSheetOptions[] = {
@@ -62,9 +99,9 @@ constexpr CommandOption kSheetOptions[] = {
     {"notes", 0, ""},
     {"no-notes", 0, ""},
     {"utf8", 0, ""},
+    {"format", 0, "a format"},
     {"quiet", 'q', ""},
     {"gaps", 0, ""},
-    {"format", 0, "text or csv"},
 };
 
 }  // namespace
@@ -91,13 +128,17 @@ const char* const kSheetUsage =
     "                  printing codes, form feeds)\n"
     "  --notes         print the notes;  --no-notes  leave them out\n"
     "                  (default: as LINDEN.CFG says, else printed)\n"
-    "  --utf8          code page 437 turned into UTF-8 (always so when\n"
-    "                  standard output is a terminal)\n"
+    "  --format=FORMAT cp437: the program's own bytes (the default; UTF-8\n"
+    "                  all the same when standard output is a terminal);\n"
+    "                  utf8: code page 437 turned into UTF-8; pdf: the\n"
+    "                  printed pages (as --printer lays them out, with the\n"
+    "                  paper of the platform configuration) as one PDF\n"
+    "  --utf8          the same as --format utf8\n"
     "  --gaps          instead of the worksheets, the research plan: every\n"
     "                  fact they would show as a rule, with the years to\n"
-    "                  search and the nearest known place (UTF-8)\n"
-    "  --format text|csv  the plan grouped by place (default), or one CSV\n"
-    "                  row per missing fact\n"
+    "                  search and the nearest known place (UTF-8); its\n"
+    "                  --format is text (grouped by place, the default) or\n"
+    "                  csv (one row per missing fact)\n"
     "  -q, --quiet     no progress line on the terminal\n"
     "  -h, --help      show this help;  --version  show the version\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
@@ -127,8 +168,13 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
       case kNoNotes:
         options.notes = NotesChoice::kOff;
         break;
-      case kUtf8:
-        options.utf8 = true;
+      case kUtf8:  // the same as --format utf8
+        options.format = SheetFormat::kUtf8;
+        options.formatGiven = true;
+        break;
+      case kFormat:
+        if (!ParseFormat(given.value, options.format, error)) return false;
+        options.formatGiven = true;
         break;
       case kQuiet:
         options.quiet = true;
@@ -136,25 +182,27 @@ bool ParseSheetOptions(const std::vector<std::string>& arguments,
       case kGaps:
         options.gaps = true;
         break;
-      case kFormat:
-        options.format = given.value;
-        break;
     }
   }
-  const std::vector<std::string>& plain = line.operands;
-  if (!options.format.empty() && !options.gaps) {
+  if (options.gaps && !options.formatGiven) {
+    options.format = SheetFormat::kText;
+  }
+  const bool planFormat = options.format == SheetFormat::kText ||
+                          options.format == SheetFormat::kCsv;
+  if (options.gaps) {
+    if (!planFormat) {
+      error = "with --gaps, --format takes text or csv";
+      return false;
+    }
+    if (options.printer) {
+      error = "--printer does not go with --gaps";
+      return false;
+    }
+  } else if (planFormat) {
     error = "--format text|csv goes with --gaps";
     return false;
   }
-  if (options.gaps && !options.format.empty() && options.format != "text" &&
-      options.format != "csv") {
-    error = "--format takes text or csv, not \"" + options.format + "\"";
-    return false;
-  }
-  if (options.gaps && options.printer) {
-    error = "--printer does not go with --gaps";
-    return false;
-  }
+  const std::vector<std::string>& plain = line.operands;
   if (plain.empty()) {
     error = "give the database directory";
     return false;

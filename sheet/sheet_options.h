@@ -9,6 +9,15 @@
 
 enum class NotesChoice { kFromConfig, kOn, kOff };
 
+// What the worksheets are written as (--format).
+enum class SheetFormat {
+  kCp437,  // the program's own bytes (UTF-8 all the same on a terminal)
+  kUtf8,   // code page 437 turned into UTF-8
+  kPdf,    // the printer's pages as one PDF document
+  kText,   // --gaps: the research plan grouped by place
+  kCsv,    // --gaps: one CSV row per missing fact
+};
+
 struct SheetOptions {
   std::string directory;
   std::vector<int32_t> rins;  // in the order given; ranges spelled out
@@ -16,10 +25,10 @@ struct SheetOptions {
   std::string outputPath;     // empty (or "-" given): standard output
   bool printer = false;       // the printer's bytes instead of the file's
   NotesChoice notes = NotesChoice::kFromConfig;
-  bool utf8 = false;
+  SheetFormat format = SheetFormat::kCp437;  // the last --format or --utf8
   bool quiet = false;         // no progress line
   bool gaps = false;   // the research plan instead of the worksheets
-  std::string format;  // --format as given; with --gaps "text" or "csv"
+  bool formatGiven = false;  // --format or --utf8 given
   bool help = false;
   bool version = false;
 };

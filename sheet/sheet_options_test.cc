@@ -20,7 +20,7 @@ TEST(SheetOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options.rins, (std::vector<int32_t>{3, 5, 6, 7, 2}));
   EXPECT_EQ(options.outputPath, "x.txt");
   EXPECT_TRUE(options.printer);
-  EXPECT_TRUE(options.utf8);
+  EXPECT_EQ(options.format, SheetFormat::kUtf8);
   EXPECT_EQ(options.notes, NotesChoice::kOff);
   EXPECT_FALSE(options.all);
 }
@@ -55,6 +55,28 @@ TEST(SheetOptionsTest, DashIsStandardOutputWhicheverFormNamesIt) {
   EXPECT_EQ(options.directory, "-db");
 }
 
+TEST(SheetOptionsTest, FormatIsTheLastOfFormatAndUtf8) {
+  const struct {
+    Arguments arguments;
+    SheetFormat format;
+  } cases[] = {
+      {{"db", "1"}, SheetFormat::kCp437},
+      {{"--format", "cp437", "db", "1"}, SheetFormat::kCp437},
+      {{"db", "1", "--format=utf8"}, SheetFormat::kUtf8},
+      {{"--format=utf-8", "db", "1"}, SheetFormat::kUtf8},
+      {{"--format", "pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--form=pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--utf8", "--format", "pdf", "db", "1"}, SheetFormat::kPdf},
+      {{"--format=pdf", "db", "1", "--utf8"}, SheetFormat::kUtf8},
+  };
+  for (const auto& c : cases) {
+    SheetOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSheetOptions(c.arguments, options, error)) << error;
+    EXPECT_EQ(options.format, c.format) << c.arguments[0];
+  }
+}
+
 TEST(SheetOptionsTest, RinsPastTheLastAreKeptToBeReported) {
   SheetOptions options;
   std::string error;
@@ -71,12 +93,12 @@ TEST(SheetOptionsTest, GapsTakeTheRinsOrAllAndAFormat) {
       << error;
   EXPECT_TRUE(options.gaps);
   EXPECT_TRUE(options.all);
-  EXPECT_EQ(options.format, "csv");
+  EXPECT_EQ(options.format, SheetFormat::kCsv);
   ASSERT_TRUE(ParseSheetOptions({"db", "--gaps", "4"}, options = {}, error))
       << error;
   EXPECT_TRUE(options.gaps);
   EXPECT_EQ(options.rins, (std::vector<int32_t>{4}));
-  EXPECT_EQ(options.format, "");
+  EXPECT_EQ(options.format, SheetFormat::kText);
 }
 
 struct BadCase {
@@ -112,10 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "goes with --gaps"},
         BadCase{"FormatOfNoPlan", {"--gaps", "--format", "pdf", "db", "1"},
                 "takes text or csv"},
-        BadCase{"FormatWithoutValue", {"--gaps", "db", "1", "--format"},
-                "needs text or csv"},
         BadCase{"GapsOnThePrinter", {"--gaps", "--printer", "--all", "db"},
-                "does not go with --gaps"}),
+                "does not go with --gaps"},
+        BadCase{"UnknownFormat", {"--format", "latin1", "db", "1"},
+                "unknown format \"latin1\" (--format takes cp437, utf8, "
+                "pdf, text or csv)"},
+        BadCase{"FormatWithoutValue", {"db", "1", "--format"},
+                "--format needs a format"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "ui/console_headless.h"
 
@@ -59,6 +60,21 @@ struct HeadlessPlatform {
   ScriptedConsole console;
   PosixFileSystem files;
   FileSystem* previousFiles;
+};
+
+// The output forms installed for one test, the earlier ones back after it.
+class ScopedOutputForms {
+ public:
+  explicit ScopedOutputForms(const OutputForms& forms)
+      : previous_(InstalledOutputForms()) {
+    InstallOutputForms(forms);
+  }
+  ~ScopedOutputForms() { InstallOutputForms(previous_); }
+  ScopedOutputForms(const ScopedOutputForms&) = delete;
+  ScopedOutputForms& operator=(const ScopedOutputForms&) = delete;
+
+ private:
+  OutputForms previous_;
 };
 
 #endif  // LINDEN_TESTS_TEST_SUPPORT_H_

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/pdf_document.h"
+#include "platform/platform_config.h"
 #include "platform/printer.h"
 #include "platform/run_time_error.h"
 #include "ui/screen_colours.h"
@@ -30,35 +33,157 @@ class ScreenSink : public OutputSink {
   void EndWorksheet() override {}
 };
 
-// Sends each operation's bytes in one piece; after a failure only what the
-// device did not take goes again, once the error handler has had the user
-// fix the printer. The end of a worksheet ends the printer's job.
+// The bytes of the operations not yet delivered: the program's own bytes
+// (code page 437, CR LF, the printer codes as they are), or the same text
+// in UTF-8 with LF line ends and without the printer codes.
+struct PendingBytes {
+  bool utf8 = false;
+  std::string bytes;
+
+  void Text(std::string_view text) {
+    if (utf8) {
+      AppendUtf8Text(bytes, text);
+    } else {
+      bytes.append(text);
+    }
+  }
+  void LineEnd() {
+    if (utf8) {
+      AppendUtf8LineEnd(bytes);
+    } else {
+      bytes.append(kLineEnd);
+    }
+  }
+  void PrinterCodes(std::string_view codes) {
+    if (!utf8) bytes.append(codes);
+  }
+  void FormFeed() {
+    if (utf8) {
+      AppendUtf8FormFeed(bytes);
+    } else {
+      bytes.push_back(kFormFeed);
+    }
+  }
+};
+
+// Sends the bytes to the printer; after a failure only what the device did
+// not take goes again, once the error handler has had the user fix the
+// printer.
+void SendToPrinter(std::string_view bytes) {
+  while (!bytes.empty()) {
+    size_t taken = 0;
+    int16_t error = Printer().Send(bytes, taken);
+    if (error == 0) break;
+    bytes.remove_prefix(std::min(taken, bytes.size()));
+    HandleRunTimeError(error);
+  }
+}
+
+// The end of the printer's job, tried again after each failure: a print
+// command is handed the same job again.
+void EndPrinterJob() {
+  RunWithRetry([] { return Printer().EndJob(); });
+}
+
+// Sends each operation's bytes in one piece (the program's own, or for
+// `printer format = text` UTF-8); after a failure only what the device did
+// not take goes again. The end of a worksheet ends the printer's job.
 class PrinterSink : public OutputSink {
  public:
+  explicit PrinterSink(bool utf8) { pending_.utf8 = utf8; }
   void BeginWorksheet(std::string_view) override {}
-  void Text(std::string_view text) override { pending_.append(text); }
-  void LineEnd() override { pending_.append(kLineEnd); }
+  void Text(std::string_view text) override { pending_.Text(text); }
+  void LineEnd() override { pending_.LineEnd(); }
   void PrinterCodes(bool, std::string_view codes) override {
-    pending_.append(codes);
+    pending_.PrinterCodes(codes);
   }
-  void FormFeed() override { pending_.push_back(kFormFeed); }
+  void FormFeed() override { pending_.FormFeed(); }
   void Flush() override {
-    std::string_view bytes = pending_;
-    while (!bytes.empty()) {
-      size_t taken = 0;
-      int16_t error = Printer().Send(bytes, taken);
-      if (error == 0) break;
-      bytes.remove_prefix(std::min(taken, bytes.size()));
-      HandleRunTimeError(error);
-    }
-    pending_.clear();
+    SendToPrinter(pending_.bytes);
+    pending_.bytes.clear();
   }
+  void EndWorksheet() override { EndPrinterJob(); }
+
+ private:
+  PendingBytes pending_;  // the bytes of the operation
+};
+
+// One print job as one PDF document, laid out from what the printer would
+// be told: the text of each printed line, line ends, form feeds and the
+// compressed-printing switch, which follows the codes the channel sends
+// (a printer told no code prints normally). The document is made at the
+// end of the worksheet and sent whole; when it cannot be made, the printer
+// counts as not on and it is made again after the key.
+class PdfPrinterSink : public OutputSink {
+ public:
+  PdfPrinterSink(const RunSettings& settings, PaperSize paper)
+      : settings_(settings), paper_(paper) {}
+
+  void BeginWorksheet(std::string_view title) override {
+    layout_.paper = paper_;
+    layout_.pageLines = settings_.paperHeight;
+    layout_.title = std::string(title);
+    steps_.clear();
+  }
+  void Text(std::string_view text) override {
+    if (!steps_.empty() && steps_.back().kind == Step::kText) {
+      steps_.back().text.append(text);
+    } else {
+      steps_.push_back({Step::kText, std::string(text)});
+    }
+  }
+  void LineEnd() override { steps_.push_back({Step::kLineEnd, {}}); }
+  void PrinterCodes(bool compressedOn, std::string_view) override {
+    steps_.push_back(
+        {compressedOn ? Step::kCompressedOn : Step::kCompressedOff, {}});
+  }
+  void FormFeed() override { steps_.push_back({Step::kFormFeed, {}}); }
+  void Flush() override {}
   void EndWorksheet() override {
-    RunWithRetry([] { return Printer().EndJob(); });
+    std::string pdf;
+    RunWithRetry([&] {
+      pdf = MakePdf();
+      return pdf.empty() ? kErrorDeviceTimeout : int16_t{0};
+    });
+    steps_.clear();
+    SendToPrinter(pdf);
+    EndPrinterJob();
   }
 
  private:
-  std::string pending_;  // the bytes of the operation
+  struct Step {
+    enum Kind { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
+    Kind kind;
+    std::string text;
+  };
+
+  std::string MakePdf() const {
+    PdfDocument document;
+    BeginPdfDocument(document, layout_);
+    for (const Step& step : steps_) {
+      switch (step.kind) {
+        case Step::kText:
+          PdfText(document, step.text);
+          break;
+        case Step::kLineEnd:
+          PdfLineEnd(document);
+          break;
+        case Step::kFormFeed:
+          PdfFormFeed(document);
+          break;
+        case Step::kCompressedOn:
+        case Step::kCompressedOff:
+          PdfCompressed(document, step.kind == Step::kCompressedOn);
+          break;
+      }
+    }
+    return EndPdfDocument(document);
+  }
+
+  const RunSettings& settings_;
+  PaperSize paper_;
+  PdfLayout layout_;
+  std::vector<Step> steps_;
 };
 
 // The file that was opened, not only the name that was chosen, is
@@ -95,8 +220,9 @@ void ShowFileNotice(std::string_view path, std::string_view title) {
 constexpr size_t kBatchBlockBytes = 64 * 1024;
 
 // The output file of the run settings, opened for appending, with the
-// notice on the screen for every worksheet. A failure goes to the error
-// handler, which ends the run for file errors.
+// notice on the screen for every worksheet; in UTF-8 for `file encoding =
+// utf-8`. A failure goes to the error handler, which ends the run for file
+// errors.
 //
 // For one worksheet the file is opened at its start and closed at its end,
 // and each operation's bytes are written at the operation's end. For a
@@ -105,12 +231,17 @@ constexpr size_t kBatchBlockBytes = 64 * 1024;
 class FileSink : public OutputSink {
  public:
   // One worksheet, the file open in `file` while `fileOpen`.
-  FileSink(const RunSettings& settings, FileHandle& file, bool& fileOpen)
-      : settings_(settings), file_(file), fileOpen_(fileOpen) {}
+  FileSink(const RunSettings& settings, bool utf8, FileHandle& file,
+           bool& fileOpen)
+      : settings_(settings), file_(file), fileOpen_(fileOpen) {
+    pending_.utf8 = utf8;
+  }
   // A batch, the file its own.
-  explicit FileSink(const RunSettings& settings)
+  FileSink(const RunSettings& settings, bool utf8)
       : settings_(settings), file_(batchFile_), fileOpen_(batchFileOpen_),
-        batch_(true) {}
+        batch_(true) {
+    pending_.utf8 = utf8;
+  }
   ~FileSink() override {
     if (batch_) Close();
   }
@@ -125,14 +256,14 @@ class FileSink : public OutputSink {
     }
     ShowFileNotice(path, title);
   }
-  void Text(std::string_view text) override { pending_.append(text); }
-  void LineEnd() override { pending_.append(kLineEnd); }
+  void Text(std::string_view text) override { pending_.Text(text); }
+  void LineEnd() override { pending_.LineEnd(); }
   void PrinterCodes(bool, std::string_view codes) override {
-    pending_.append(codes);
+    pending_.PrinterCodes(codes);
   }
-  void FormFeed() override { pending_.push_back(kFormFeed); }
+  void FormFeed() override { pending_.FormFeed(); }
   void Flush() override {
-    if (!batch_ || pending_.size() >= kBatchBlockBytes) Write();
+    if (!batch_ || pending_.bytes.size() >= kBatchBlockBytes) Write();
   }
   void EndWorksheet() override {
     if (!batch_) Close();
@@ -146,7 +277,7 @@ class FileSink : public OutputSink {
 
  private:
   void Write() {
-    std::string_view bytes = pending_;
+    std::string_view bytes = pending_.bytes;
     while (fileOpen_ && !bytes.empty()) {
       int64_t written = 0;
       int16_t error = Files().WriteBytes(file_, bytes, written);
@@ -155,7 +286,7 @@ class FileSink : public OutputSink {
       bytes.remove_prefix(std::min(done, bytes.size()));
       HandleRunTimeError(error);
     }
-    pending_.clear();
+    pending_.bytes.clear();
   }
   void Close() {
     if (!fileOpen_) return;
@@ -169,8 +300,12 @@ class FileSink : public OutputSink {
   FileHandle& file_;
   bool& fileOpen_;
   bool batch_ = false;
-  std::string pending_;
+  PendingBytes pending_;
 };
+
+bool FileInUtf8() {
+  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8;
+}
 
 }  // namespace
 
@@ -180,9 +315,18 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
     case OutputScreen:
       return std::make_unique<ScreenSink>();
     case OutputPrinter:
-      return std::make_unique<PrinterSink>();
+      switch (InstalledOutputForms().printerFormat) {
+        case PrinterFormat::kPdf:
+          return std::make_unique<PdfPrinterSink>(
+              settings, InstalledOutputForms().paper);
+        case PrinterFormat::kText:
+          return std::make_unique<PrinterSink>(true);
+        case PrinterFormat::kRaw:
+          break;
+      }
+      return std::make_unique<PrinterSink>(false);
     case OutputFile:
-      return std::make_unique<FileSink>(settings, output.file,
+      return std::make_unique<FileSink>(settings, FileInUtf8(), output.file,
                                         output.fileOpen);
     default:
       return nullptr;
@@ -191,7 +335,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
 
 BatchOutput::BatchOutput(const RunSettings& settings) {
   if (settings.outputTarget == OutputFile) {
-    file_ = std::make_unique<FileSink>(settings);
+    file_ = std::make_unique<FileSink>(settings, FileInUtf8());
   }
 }
 

@@ -8,9 +8,12 @@
 
 #include "worksheet/output_channel.h"
 
-// The device of the output target of `settings` (none for OutputNone).
-// The file device opens the output file for appending into `output.file`
-// at the start of the worksheet and closes it at the end.
+// The device of the output target of `settings` (none for OutputNone),
+// writing in the installed output forms: the printer in its format (the
+// program's own bytes, UTF-8 text, or a PDF document per worksheet), the
+// output file in its encoding. The file device opens the output file for
+// appending into `output.file` at the start of the worksheet and closes it
+// at the end.
 std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
                                            WorksheetOutput& output);
 

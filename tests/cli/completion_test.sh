@@ -44,6 +44,10 @@ offers linden-sheet --output = da :: dance.ged
 offers linden-sheet --output = :: dance.ged db dbx
 offers linden-sheet -o da :: dance.ged
 offers linden-sheet --output x.txt d :: db dbx
+offers linden-sheet --f :: --format=
+offers linden-sheet --format = :: cp437 pdf utf8
+offers linden-sheet --format u :: utf8
+offers linden-sheet --format pdf d :: db dbx
 offers linden-import --charset = UTF :: UTF-16BE UTF-16LE UTF-8
 offers linden-import --charset UTF-8 da :: dance.ged
 offers linden-import da :: dance.ged

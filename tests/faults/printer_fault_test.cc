@@ -1,6 +1,6 @@
 // A printer that fails in the middle of a worksheet: after time-outs and
 // paper outs, partial takes included, and the user's key for each, the
-// printer has every byte of the worksheet once, in order. The message shows
+// printer has every byte of the worksheet once, in order (a PDF job too). The message shows
 // at row 1 over whatever was on the screen, the title screen follows it.
 #include <gtest/gtest.h>
 
@@ -214,6 +214,88 @@ TEST(PrintCommandFaultTest, CommandThatStopsReadingEarlyGetsTheRetry) {
   EXPECT_EQ(DumpRow(message, 1).rfind(kNotOn, 0), 0u) << message;
   EXPECT_TRUE(HostFileExists(mark));
   EXPECT_EQ(ReadHostFile(out), reference);
+}
+
+// PDF jobs under the same rules: the printer messages, and after the key
+// the device is sent what it did not take, the command the whole document
+// again. Documents differ only in the second they were made.
+class PdfJobFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+    PrinterDouble healthy;
+    PrintRin1(0);
+    reference = healthy.received;
+    ASSERT_EQ(reference.rfind("%PDF-", 0), 0u);
+  }
+
+  // Printer, proceed, the worksheet of RIN 1, a key for each printer
+  // message, the pause and the end.
+  void PrintRin1(size_t messages) {
+    ResetPrinterLineWidth();
+    console.waits.clear();
+    console.AddKeys({'2', '0', '1'});
+    console.AddText("1\rY");
+    for (size_t i = 0; i < messages; ++i) console.AddKeys({'k'});
+    console.AddKeys({' ', '0'});
+    std::string failure;
+    ASSERT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+
+  // The screen of the first printer message.
+  std::string FirstMessage() const {
+    return FirstScreenShowing(console.waits, "The printer is");
+  }
+
+  static std::string WithoutCreationDate(std::string pdf) {
+    const size_t start = pdf.find("/CreationDate (");
+    if (start != std::string::npos) {
+      pdf.erase(start, pdf.find(')', start) + 1 - start);
+    }
+    return pdf;
+  }
+
+  HeadlessPlatform platform;
+  SnapshotConsole console;
+  TempDirectory dir;
+  ScopedOutputForms forms{OutputForms{PrinterFormat::kPdf}};
+  std::string reference;
+};
+
+TEST_F(PdfJobFaultTest, DeviceThatStopsGetsTheRestOfTheDocument) {
+  PrinterDouble printer;
+  printer.sendFailures = {{kErrorDeviceTimeout, 700}, {kErrorOutOfPaper, 0}};
+  PrintRin1(2);
+  EXPECT_EQ(DumpRow(FirstMessage(), 1).rfind(kNotOn, 0), 0u)
+      << FirstMessage();
+  EXPECT_EQ(printer.sends, 3);
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(WithoutCreationDate(printer.received),
+            WithoutCreationDate(reference));
+}
+
+TEST_F(PdfJobFaultTest, RefusedCommandIsHandedTheWholeDocumentAgain) {
+  const std::string out = dir.File("job.pdf");
+  const std::string mark = dir.File("mark");
+  PrinterTarget target;
+  target.kind = PrinterKind::kCommand;
+  target.format = PrinterFormat::kPdf;
+  // Reads ten bytes and fails the first time, takes the job the second.
+  target.target = "if [ -e '" + mark + "' ]; then cat >'" + out +
+                  "'; else head -c 10 >/dev/null; touch '" + mark +
+                  "'; exit 1; fi";
+  std::unique_ptr<PrinterDevice> command = MakePrinterDevice(target);
+  PrinterDevice* previous = InstalledPrinter();
+  InstallPrinter(command.get());
+  PrintRin1(1);
+  InstallPrinter(previous);
+  EXPECT_EQ(DumpRow(FirstMessage(), 1).rfind(kNotOn, 0), 0u)
+      << FirstMessage();
+  EXPECT_TRUE(HostFileExists(mark));
+  EXPECT_EQ(WithoutCreationDate(ReadHostFile(out)),
+            WithoutCreationDate(reference));
 }
 
 }  // namespace
