@@ -1,7 +1,12 @@
 #include "builder/built_database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -57,14 +62,59 @@ std::string NotesFile(const BuiltDatabase& built) {
   return bytes;
 }
 
+// What a failed write made: the files written (whole or in part) and the
+// directories made, taken back so that a failure leaves nothing.
+struct Written {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> directories;  // in the order made
+
+  void TakeBack() const {
+    for (const auto& file : files) ::unlink(file.c_str());
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+      ::rmdir(it->c_str());
+    }
+  }
+};
+
+bool MakeDirectories(const std::string& dir, Written& written,
+                     std::string& error) {
+  std::filesystem::path prefix;
+  for (const std::filesystem::path& part : std::filesystem::path(dir)) {
+    prefix /= part;
+    if (part.empty() || part == "/" || part == "." || part == "..") continue;
+    struct stat info;
+    if (::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    if (::mkdir(prefix.c_str(), 0777) != 0) {
+      error = "cannot make directory " + dir + ": " + std::strerror(errno);
+      return false;
+    }
+    written.directories.push_back(prefix);
+  }
+  return true;
+}
+
 bool WriteFile(const std::filesystem::path& path, std::string bytes,
-               int64_t cut, std::string& error) {
+               int64_t cut, Written& written, std::string& error) {
   if (cut >= 0) bytes.resize(static_cast<size_t>(cut), '\0');
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
+  int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int failure = descriptor < 0 ? errno : 0;
+  if (descriptor >= 0) {
+    written.files.push_back(path);
+    std::string_view rest = bytes;
+    while (!rest.empty() && failure == 0) {
+      ssize_t n = ::write(descriptor, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failure = n < 0 ? errno : ENOSPC;
+      } else {
+        rest.remove_prefix(static_cast<size_t>(n));
+      }
+    }
+    if (::close(descriptor) != 0 && failure == 0) failure = errno;
+  }
+  if (failure != 0) {
+    error = "cannot write " + path.string() + ": " + std::strerror(failure);
     return false;
   }
   return true;
@@ -74,19 +124,18 @@ bool WriteFile(const std::filesystem::path& path, std::string bytes,
 
 bool WriteDatabase(const BuiltDatabase& built, const std::string& dir,
                    std::string& error) {
-  std::error_code failure;
-  std::filesystem::create_directories(dir, failure);
-  if (failure) {
-    error = "cannot make directory " + dir + ": " + failure.message();
-    return false;
-  }
+  Written written;
   std::filesystem::path base(dir);
-  return WriteFile(base / kIndividualFileName, IndividualFile(built),
-                   built.individualFileBytes, error) &&
-         WriteFile(base / kMarriageFileName, MarriageFile(built),
-                   built.marriageFileBytes, error) &&
-         WriteFile(base / kNameFileName, NameFile(built), built.nameFileBytes,
-                   error) &&
-         WriteFile(base / kNotesFileName, NotesFile(built),
-                   built.notesFileBytes, error);
+  const bool good =
+      MakeDirectories(dir, written, error) &&
+      WriteFile(base / kIndividualFileName, IndividualFile(built),
+                built.individualFileBytes, written, error) &&
+      WriteFile(base / kMarriageFileName, MarriageFile(built),
+                built.marriageFileBytes, written, error) &&
+      WriteFile(base / kNameFileName, NameFile(built), built.nameFileBytes,
+                written, error) &&
+      WriteFile(base / kNotesFileName, NotesFile(built), built.notesFileBytes,
+                written, error);
+  if (!good) written.TakeBack();
+  return good;
 }

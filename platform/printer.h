@@ -4,7 +4,13 @@
 #define LINDEN_PLATFORM_PRINTER_H_
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "platform/file_system.h"
+
+// Tells whether a file is one the printer must never write into.
+using ProtectedFileTest = std::function<bool(const FileIdentity& identity)>;
 
 class PrinterDevice {
  public:
@@ -17,6 +23,13 @@ class PrinterDevice {
   // or an error number; called again after a failure, it retries the same
   // job.
   virtual int16_t EndJob() = 0;
+  // The files never to be written (the database's). A printer that writes
+  // to a host file looks at the file it opened before its first byte and
+  // refuses one of these with 70 (permission denied); the others take no
+  // notice.
+  virtual void ProtectFiles(ProtectedFileTest isProtected) {
+    static_cast<void>(isProtected);
+  }
 };
 
 PrinterDevice& Printer();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/pdf_document.h"
 #include "platform/print_command.h"
@@ -28,6 +29,20 @@ bool IsPrinterPort(int descriptor) {
   return major == kParallelPortMajor || major == kUsbPrinterMajor;
 }
 
+// 0 when the printer may write to the file it opened, else the error of
+// the refusal: 70 for a protected file, 75 for a terminal where a file was
+// configured (a device may be a serial line).
+int16_t CheckOpenedFile(int descriptor, bool isDevice,
+                        const ProtectedFileTest& isProtected) {
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0) return kErrorDeviceTimeout;
+  const FileIdentity identity{static_cast<uint64_t>(info.st_dev),
+                              static_cast<uint64_t>(info.st_ino)};
+  if (isProtected && isProtected(identity)) return kErrorPermissionDenied;
+  if (!isDevice && ::isatty(descriptor) == 1) return kErrorPathFileAccess;
+  return 0;
+}
+
 // A device file or an append file, opened at the first bytes of a job and
 // closed at its end, or after a failure so that the retry opens it again.
 class FilePrinter : public PrinterDevice {
@@ -40,7 +55,10 @@ class FilePrinter : public PrinterDevice {
 
   int16_t Send(std::string_view bytes, size_t& taken) override {
     taken = 0;
-    if (descriptor_ < 0 && !Open()) return kErrorDeviceTimeout;
+    if (descriptor_ < 0) {
+      const int16_t refused = Open();
+      if (refused != 0) return refused;
+    }
     int16_t error = WritePrinterBytes(descriptor_, bytes, waitMilliseconds_,
                                       isPort_, taken);
     if (error != 0) Close();
@@ -53,15 +71,27 @@ class FilePrinter : public PrinterDevice {
     return 0;
   }
 
+  void ProtectFiles(ProtectedFileTest isProtected) override {
+    isProtected_ = std::move(isProtected);
+  }
+
  private:
-  bool Open() {
+  // 0, 24 when the file cannot be opened, or the refusal of the file that
+  // was opened.
+  int16_t Open() {
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (!isDevice_) flags |= O_CREAT;
     descriptor_ = ::open(path_.c_str(), flags, 0666);
-    if (descriptor_ < 0) return false;
+    if (descriptor_ < 0) return kErrorDeviceTimeout;
+    const int16_t refused =
+        CheckOpenedFile(descriptor_, isDevice_, isProtected_);
+    if (refused != 0) {
+      Close();
+      return refused;
+    }
     isPort_ = isDevice_ && IsPrinterPort(descriptor_);
     if (isPort_) ::ioctl(descriptor_, LPABORT, 1);
-    return true;
+    return 0;
   }
 
   void Close() {
@@ -74,6 +104,7 @@ class FilePrinter : public PrinterDevice {
   int32_t waitMilliseconds_;
   int descriptor_ = -1;
   bool isPort_ = false;
+  ProtectedFileTest isProtected_;
 };
 
 // Collects each worksheet and hands it to the command at the end of the
@@ -127,11 +158,20 @@ class PdfJobFilePrinter : public PrinterDevice {
       descriptor = CreatePdfJobFile(path_, jobPath_);
       if (descriptor < 0) jobPath_.clear();
     } else {
-      descriptor =
-          ::open(jobPath_.c_str(),
-                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+      // Emptied only once it is known to be the job's own file.
+      descriptor = ::open(jobPath_.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     }
     if (descriptor < 0) return kErrorDeviceTimeout;
+    const int16_t refused = CheckOpenedFile(descriptor, false, isProtected_);
+    if (refused != 0) {
+      ::close(descriptor);
+      return refused;
+    }
+    if (::ftruncate(descriptor, 0) != 0) {
+      ::close(descriptor);
+      return kErrorDeviceTimeout;
+    }
     size_t taken = 0;
     bool written = WritePrinterBytes(descriptor, job_, 0, false, taken) == 0;
     if (::close(descriptor) != 0) written = false;
@@ -141,10 +181,15 @@ class PdfJobFilePrinter : public PrinterDevice {
     return 0;
   }
 
+  void ProtectFiles(ProtectedFileTest isProtected) override {
+    isProtected_ = std::move(isProtected);
+  }
+
  private:
   std::string path_;
   std::string job_;
   std::string jobPath_;  // the job's file, once created
+  ProtectedFileTest isProtected_;
 };
 
 class NoPrinter : public PrinterDevice {

@@ -126,6 +126,81 @@ TEST_F(PrinterDevicesTest, FileTargetWritesEachPdfJobToAFileOfItsOwn) {
   EXPECT_FALSE(HostFileExists(temp.File("spool/printed.prn")));
 }
 
+// A protected file (the database's) is never written, whichever kind of
+// target leads to it: the file opened is looked at before the first byte.
+TEST_F(PrinterDevicesTest, AProtectedFileIsRefusedUntouched) {
+  const std::string database = temp.File("INDIV2.DAT");
+  WriteHostFile(database, "records");
+  struct stat info;
+  ASSERT_EQ(::stat(database.c_str(), &info), 0);
+  const FileIdentity protectedFile{static_cast<uint64_t>(info.st_dev),
+                                   static_cast<uint64_t>(info.st_ino)};
+  auto isProtected = [protectedFile](const FileIdentity& identity) {
+    return identity == protectedFile;
+  };
+  ASSERT_EQ(::link(database.c_str(), temp.File("hard.prn").c_str()), 0);
+  const struct {
+    PrinterKind kind;
+    std::string path;
+  } cases[] = {
+      {PrinterKind::kFile, database},
+      {PrinterKind::kFile, temp.File("hard.prn")},
+      {PrinterKind::kDevice, database},
+  };
+  for (const auto& c : cases) {
+    auto printer = Make(c.kind, c.path);
+    printer->ProtectFiles(isProtected);
+    size_t taken = 99;
+    EXPECT_EQ(printer->Send("worksheet\r\n", taken), kErrorPermissionDenied)
+        << c.path;
+    EXPECT_EQ(taken, 0u);
+    EXPECT_EQ(printer->EndJob(), 0);
+  }
+  // A PDF job whose file has been put in the database file's place by the
+  // retry: refused, not emptied.
+  PrinterTarget target;
+  target.kind = PrinterKind::kFile;
+  target.format = PrinterFormat::kPdf;
+  target.target = temp.File("printed.prn");
+  auto pdf = MakePrinterDevice(target);
+  pdf->ProtectFiles(isProtected);
+  SendAll(*pdf, "%PDF-job");
+  EXPECT_EQ(pdf->EndJob(), 0);
+  EXPECT_EQ(ReadHostFile(temp.File("printed-0001.pdf")), "%PDF-job");
+  SendAll(*pdf, "%PDF-second");
+  struct rlimit limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  struct rlimit small = limit;
+  small.rlim_cur = 4;
+  sighandler_t previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int16_t cut = pdf->EndJob();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(cut, kErrorDeviceTimeout);
+  const std::string second = temp.File("printed-0002.pdf");
+  ASSERT_TRUE(HostFileExists(second));
+  std::filesystem::remove(second);
+  ASSERT_EQ(::link(database.c_str(), second.c_str()), 0);
+  EXPECT_EQ(pdf->EndJob(), kErrorPermissionDenied);
+  EXPECT_EQ(ReadHostFile(database), "records");
+}
+
+// A terminal is no printer file (it would get the raw bytes); a device may
+// be one, a serial line.
+TEST_F(PrinterDevicesTest, ATerminalIsRefusedAsAFileButNotAsADevice) {
+  PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
+  size_t taken = 99;
+  auto file = Make(PrinterKind::kFile, terminal.path());
+  EXPECT_EQ(file->Send("\xb0\x1b@", taken), kErrorPathFileAccess);
+  EXPECT_EQ(taken, 0u);
+  auto device = Make(PrinterKind::kDevice, terminal.path());
+  SendAll(*device, "line");
+  EXPECT_EQ(device->EndJob(), 0);
+  EXPECT_EQ(terminal.Read(), "line");
+}
+
 TEST_F(PrinterDevicesTest, DeviceOnAPlainFileTakesTheBytes) {
   std::string device = temp.File("lp0");
   auto printer = Make(PrinterKind::kDevice, device);

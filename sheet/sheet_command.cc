@@ -45,6 +45,7 @@ struct SheetRun {
   RunSettings settings;
   std::ostream* stream = nullptr;  // standard output, unless `output` is open
   int output = -1;                 // the descriptor of --output's file
+  int writeError = 0;              // the errno of a failed write to it
   bool utf8 = false;
   bool pdf = false;                  // --format pdf
   PaperSize paper = PaperSize::kA4;  // of the PDF
@@ -86,6 +87,13 @@ void LoadSettings(SheetRun& run, DatabaseView& view) {
   settings.marriageCount = ReadRecordCount(view, kMarriageFile);
 }
 
+// True when the file looked at is one of the database's files.
+bool IsDatabaseFile(const SheetRun& run, const struct stat& info) {
+  return IsDatabaseFile(run.databaseDir,
+                        FileIdentity{static_cast<uint64_t>(info.st_dev),
+                                     static_cast<uint64_t>(info.st_ino)});
+}
+
 // Opens --output's file without emptying it, so that what was opened can
 // be looked at first: a file of the database, by any name, is refused
 // untouched; a terminal gets the glyphs, never the raw bytes.
@@ -104,14 +112,10 @@ bool OpenOutput(SheetRun& run, std::string& error) {
   struct stat info;
   if (::fstat(descriptor, &info) != 0) {
     error = "cannot write " + path + ": " + std::strerror(errno);
-  } else {
-    const FileIdentity identity{static_cast<uint64_t>(info.st_dev),
-                                static_cast<uint64_t>(info.st_ino)};
-    if (IsDatabaseFile(run.databaseDir, identity)) {
-      error = path + " is a file of the database";
-    } else if (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-    }
+  } else if (IsDatabaseFile(run, info)) {
+    error = path + " is a file of the database";
+  } else if (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
   }
   if (!error.empty()) {
     ::close(descriptor);
@@ -138,6 +142,14 @@ bool OpenStream(SheetRun& run, const SheetStreams& streams,
       error = kNoPdfOnATerminal;
       return false;
     }
+    // `>> DB/INDIV2.DAT`: the shell opened it, nothing was written yet.
+    struct stat info;
+    if (streams.outDescriptor >= 0 &&
+        ::fstat(streams.outDescriptor, &info) == 0 &&
+        IsDatabaseFile(run, info)) {
+      error = "standard output is a file of the database";
+      return false;
+    }
     run.stream = &streams.out;
     return true;
   }
@@ -155,22 +167,27 @@ void LoadPaper(SheetRun& run, std::ostream& err) {
   run.paper = config.printer.paper;
 }
 
-// All of the bytes to --output's file; false when it fails.
-bool WriteDescriptor(int descriptor, std::string_view bytes) {
+// All of the bytes to --output's file; false with the errno in `error`
+// when it fails.
+bool WriteDescriptor(int descriptor, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
     ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
 }
 
-BlockWriter StreamWriter(const SheetRun& run) {
+BlockWriter StreamWriter(SheetRun& run) {
   if (run.output >= 0) {
     const int descriptor = run.output;
-    return [descriptor](std::string_view bytes) {
-      return WriteDescriptor(descriptor, bytes);
+    int* error = &run.writeError;
+    return [descriptor, error](std::string_view bytes) {
+      return WriteDescriptor(descriptor, bytes, *error);
     };
   }
   std::ostream* stream = run.stream;
@@ -215,6 +232,12 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
   WriteSheetStop(stop, err);
 }
 
+// ": REASON" of a failed write to --output's file, when it is known.
+std::string WriteReason(const SheetRun& run) {
+  if (run.writeError == 0) return {};
+  return std::string(": ") + std::strerror(run.writeError);
+}
+
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // Every file of the database is opened once for the run and every block
   // read is kept: a database of 32,767 individuals takes some 4 MB.
@@ -251,14 +274,15 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   }
   EndProgress(progress);
   if (!finish()) {
-    streams.err << "linden-sheet: cannot write the worksheets\n";
+    streams.err << "linden-sheet: cannot write the worksheets"
+                << WriteReason(run) << '\n';
     return kSomeNotWritten;
   }
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
 // The research plan, made whole and then written to the stream.
-int WriteGaps(const SheetRun& run, const SheetStreams& streams) {
+int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   GapsRequest request;
   request.databaseDir = run.databaseDir;
   request.rins = run.options.rins;
@@ -267,7 +291,8 @@ int WriteGaps(const SheetRun& run, const SheetStreams& streams) {
   std::ostringstream plan;
   const int status = WriteGapsPlan(request, plan, streams.err);
   if (!StreamWriter(run)(plan.str())) {
-    streams.err << "linden-sheet: cannot write the plan\n";
+    streams.err << "linden-sheet: cannot write the plan" << WriteReason(run)
+                << '\n';
     return kSomeNotWritten;
   }
   return status;
@@ -300,7 +325,9 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
                               : WriteWorksheets(run, streams);
   }
   if (run.output >= 0 && ::close(run.output) != 0 && status == kAllWritten) {
-    streams.err << "linden-sheet: cannot write the worksheets\n";
+    run.writeError = errno;
+    streams.err << "linden-sheet: cannot write the worksheets"
+                << WriteReason(run) << '\n';
     status = kSomeNotWritten;
   }
   InstallRunTimeErrorHook(previousHook);

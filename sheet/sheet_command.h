@@ -12,6 +12,9 @@ struct SheetStreams {
   std::ostream& err;   // messages
   bool outIsTerminal = false;  // then the text goes out in UTF-8
   bool errIsTerminal = false;  // then long runs show a progress line
+  // The descriptor `out` writes to, or -1: a file of the database there
+  // is refused before anything is written.
+  int outDescriptor = -1;
 };
 
 // Runs the command on its arguments (without the program name). Returns

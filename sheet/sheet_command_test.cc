@@ -1,5 +1,6 @@
 #include "sheet/sheet_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,36 @@ TEST_F(SheetCommandTest, AnOutputThatIsADatabaseFileIsRefusedUntouched) {
   }
   EXPECT_EQ(after, before);
   EXPECT_FALSE(HostFileExists(db + "/indiv2.dat"));
+}
+
+// `linden-sheet DB 1 >> DB/INDIV2.DAT`: the shell has opened the file, the
+// descriptor tells which it is; worksheets and plans alike are refused.
+TEST_F(SheetCommandTest, AStandardOutputThatIsADatabaseFileIsRefused) {
+  const std::string db = Database();
+  ASSERT_EQ(::link((db + "/NAME2.DAT").c_str(), temp_.File("hard.txt").c_str()),
+            0);
+  for (const std::string& path : {db + "/INDIV2.DAT", temp_.File("hard.txt")}) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(descriptor, 0) << path;
+    for (bool gaps : {false, true}) {
+      std::vector<std::string> arguments = {db, "1"};
+      if (gaps) arguments.insert(arguments.begin(), "--gaps");
+      std::ostringstream out, err;
+      EXPECT_EQ(RunSheet(arguments, {out, err, false, false, descriptor}), 1);
+      EXPECT_EQ(err.str(),
+                "linden-sheet: standard output is a file of the database\n");
+      EXPECT_EQ(out.str(), "") << path;
+    }
+    ::close(descriptor);
+  }
+  // Another file on the same descriptor slot is written as before.
+  const int other = ::open(temp_.File("plain.txt").c_str(),
+                           O_WRONLY | O_CREAT | O_APPEND, 0666);
+  ASSERT_GE(other, 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSheet({db, "1"}, {out, err, false, false, other}), 0);
+  EXPECT_NE(out.str(), "");
+  ::close(other);
 }
 
 TEST_F(SheetCommandTest, ATerminalAsOutputGetsTheGlyphs) {

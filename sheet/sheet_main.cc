@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   return RunCommand(kSheetProgram, [&] {
     SheetStreams streams{CommandOutput(), CommandMessages(),
                          ::isatty(STDOUT_FILENO) == 1,
-                         ::isatty(STDERR_FILENO) == 1};
+                         ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
     return RunSheet(arguments, streams);
   });
 }

@@ -303,6 +303,17 @@ class FileSink : public OutputSink {
   PendingBytes pending_;
 };
 
+// The printer is told the database's files, so that a printer file that
+// is one of them is refused before a byte goes into it.
+void ProtectDatabaseFromPrinter(const RunSettings& settings) {
+  if (InstalledPrinter() == nullptr) return;
+  Printer().ProtectFiles(
+      [databaseDir = TrimPathField(settings.databaseDir)](
+          const FileIdentity& identity) {
+        return IsDatabaseFile(databaseDir, identity);
+      });
+}
+
 bool FileInUtf8() {
   return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8;
 }
@@ -315,6 +326,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
     case OutputScreen:
       return std::make_unique<ScreenSink>();
     case OutputPrinter:
+      ProtectDatabaseFromPrinter(settings);
       switch (InstalledOutputForms().printerFormat) {
         case PrinterFormat::kPdf:
           return std::make_unique<PdfPrinterSink>(

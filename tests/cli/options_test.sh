@@ -226,6 +226,47 @@ grep -q 'INDIV2.DAT: File too large; nothing written$' "$work/err" ||
   fail "ulimit -f: $(cat "$work/err")"
 [ -e "$work/limit" ] && fail "ulimit -f: the folders made were left"
 
+# The same for linden-gendb (the folder that was there stays, what was
+# made in it goes) and for linden-sheet's --output.
+mkdir "$work/limit-gendb"
+(
+  ulimit -f 1
+  exec "$bin/linden-gendb" "$work/limit-gendb/a" 50 >/dev/null 2>"$work/err"
+)
+status=$?
+[ "$status" = 1 ] || fail "ulimit -f: linden-gendb ended with $status, not 1"
+grep -q 'INDIV2.DAT: File too large$' "$work/err" ||
+  fail "ulimit -f: linden-gendb said $(cat "$work/err")"
+[ -e "$work/limit-gendb/a" ] && fail "ulimit -f: linden-gendb left its files"
+[ -d "$work/limit-gendb" ] || fail "ulimit -f: linden-gendb removed a folder"
+(
+  ulimit -f 1
+  exec "$bin/linden-sheet" -o "$work/limit.txt" --all "$sample" \
+    2>"$work/err"
+)
+status=$?
+[ "$status" = 1 ] || fail "ulimit -f: linden-sheet ended with $status, not 1"
+grep -q '^linden-sheet: cannot write the worksheets: File too large$' \
+  "$work/err" || fail "ulimit -f: linden-sheet said $(cat "$work/err")"
+
+# Standard output that is a file of the database, by any name, is refused
+# before a byte is written.
+mkdir "$work/stdout-db" && cp "$sample"/*.DAT "$work/stdout-db/" &&
+  ln "$work/stdout-db/MARR2.DAT" "$work/marr-link" ||
+  fail "cannot copy the sample"
+for target in "$work/stdout-db/INDIV2.DAT" "$work/stdout-db/../stdout-db/NAME2.DAT" \
+    "$work/marr-link"; do
+  before=$(cksum <"$target")
+  "$bin/linden-sheet" "$work/stdout-db" 1 >>"$target" 2>"$work/err"
+  status=$?
+  [ "$status" = 1 ] || fail ">>$target: status $status, not 1"
+  grep -qx 'linden-sheet: standard output is a file of the database' \
+    "$work/err" || fail ">>$target: $(cat "$work/err")"
+  [ "$(cksum <"$target")" = "$before" ] || fail ">>$target: written into"
+  "$bin/linden-sheet" --gaps "$work/stdout-db" 1 >>"$target" 2>/dev/null
+  [ "$(cksum <"$target")" = "$before" ] || fail ">>$target: plan written"
+done
+
 echo "$checked rows checked"
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

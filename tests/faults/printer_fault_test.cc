@@ -4,6 +4,8 @@
 // at row 1 over whatever was on the screen, the title screen follows it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +298,47 @@ TEST_F(PdfJobFaultTest, RefusedCommandIsHandedTheWholeDocumentAgain) {
   EXPECT_TRUE(HostFileExists(mark));
   EXPECT_EQ(WithoutCreationDate(ReadHostFile(out)),
             WithoutCreationDate(reference));
+}
+
+
+// `printer = file` naming a database file, by its name or a hard link:
+// error 70 before a byte is printed, the database as it was.
+TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
+  const struct {
+    const char* file;  // in the database directory
+    PrinterFormat format;
+  } cases[] = {
+      {"INDIV2.DAT", PrinterFormat::kRaw},
+      {"HARD.PRN", PrinterFormat::kText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HeadlessPlatform platform;
+    SnapshotConsole console;
+    TempDirectory dir;
+    std::string error;
+    ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
+    std::filesystem::create_hard_link(dir.File("INDIV2.DAT"),
+                                      dir.File("HARD.PRN"));
+    const std::map<std::string, uint64_t> before = DirectoryChecksums(dir.path());
+    PrinterTarget target;
+    target.kind = PrinterKind::kFile;
+    target.format = c.format;
+    target.target = dir.File(c.file);
+    std::unique_ptr<PrinterDevice> file = MakePrinterDevice(target);
+    PrinterDevice* previous = InstalledPrinter();
+    InstallPrinter(file.get());
+    ResetPrinterLineWidth();
+    console.AddKeys({'2', '0', '1'});
+    console.AddText("1\rYk");
+    std::string failure;
+    EXPECT_TRUE(RunProgramToEnd(dir.path(), failure)) << failure;
+    InstallPrinter(previous);
+    ASSERT_FALSE(console.waits.empty());
+    EXPECT_EQ(DumpRow(console.waits.back(), 1),
+              "Error number  70  has occurred.");
+    EXPECT_EQ(DirectoryChecksums(dir.path()), before);
+  }
 }
 
 }  // namespace
