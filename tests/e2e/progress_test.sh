@@ -13,10 +13,12 @@ import=$3
 
 "$gendb" "$WORK/db" 4000 >/dev/null || e2e_fail "no database"
 
-# Worksheets into a pipe whose reader starts after three seconds, so that
-# the work takes longer than a second however fast the worksheets are
+# Worksheets into a pipe whose reader takes 64 KiB a tenth of a second,
+# so that the work takes some seconds however fast the worksheets are
 # made: the line appears, then goes.
-slow='out=$1; shift; "$@" | { sleep 3; cat >"$out"; }'
+slow='out=$1; shift; "$@" | {
+  while n=$(dd bs=65536 count=1 2>/dev/null | tee -a "$out" | wc -c)
+    [ "$n" -gt 0 ]; do sleep 0.1; done; }'
 e2e_start 80 25 sh -c "$slow" sh "$WORK/all.txt" "$sheet" --all "$WORK/db"
 e2e_until 60 sh -c "tmux -L '$SERVER' -f /dev/null capture-pane -p -t e2e |
   grep -Eq '^linden-sheet: [0-9,]+ of 4,000 worksheets \([0-9]+%\), [0-9,]+ a second'" ||
