@@ -20,6 +20,12 @@ e2e_init() {
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/linden-e2e.XXXXXX")
   SERVER="linden-e2e-$$"
   trap e2e_cleanup EXIT
+  # A session of its own keeps the server up between the test's panes:
+  # killing the last session would end the server, and a new session
+  # right after could meet it on its way out ("server exited
+  # unexpectedly"). It ends with the test, also with one that was killed.
+  tmx new-session -d -s keep "while kill -0 $$ 2>/dev/null; do sleep 1; done" ||
+    e2e_fail "tmux did not start"
 }
 
 tmx() { tmux -L "$SERVER" -f /dev/null "$@"; }
