@@ -6,7 +6,9 @@
 # A test script sources this file and calls e2e_init with the program.
 
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+# Each wait's deadline: long, for a sanitizer build on a loaded machine; a
+# passing test never waits for it.
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 SHADE='▓'
 
 # e2e_init PROGRAM: skips the test when tmux is missing.
