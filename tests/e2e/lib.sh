@@ -153,3 +153,23 @@ e2e_repeat() {
     i=$((i + 1))
   done
 }
+
+# The bytes the program has read so far, from any file; empty where the
+# system does not tell.
+e2e_bytes_read() {
+  sed -n 's/^rchar: //p' "/proc/$(e2e_pid)/io" 2>/dev/null
+}
+read_more_than() { [ "$(e2e_bytes_read)" -gt "$1" ]; }
+
+# e2e_type_read TEXT: types the text and waits until the program has read
+# it, for keys that change nothing on the screen (they would otherwise
+# still wait unread while the test goes on, and may be read later in
+# another state than the one under test).
+e2e_type_read() {
+  before=$(e2e_bytes_read)
+  e2e_keys -l "$1"
+  [ -n "$before" ] || return 0
+  e2e_until "$E2E_TIMEOUT" read_more_than \
+    "$((before + $(printf '%s' "$1" | wc -c) - 1))" ||
+    e2e_fail "the program did not read '$1'"
+}
