@@ -173,3 +173,31 @@ e2e_type_read() {
     "$((before + $(printf '%s' "$1" | wc -c) - 1))" ||
     e2e_fail "the program did not read '$1'"
 }
+
+# e2e_start_recorded WIDTH HEIGHT COMMAND [ARGUMENT...]: e2e_start with
+# every byte the command writes to the terminal kept in $WORK/pane.out, for
+# what the screen shows too briefly to be caught by looking. The command
+# waits until the recording has begun.
+e2e_start_recorded() {
+  width=$1
+  height=$2
+  shift 2
+  rm -f "$WORK/go" "$WORK/pane.out"
+  # shellcheck disable=SC2016
+  e2e_start "$width" "$height" sh -c \
+    'until [ -e "$0/go" ]; do sleep 0.05; done; exec "$@"' "$WORK" "$@"
+  tmx pipe-pane -t e2e "cat >>'$WORK/pane.out'" ||
+    e2e_fail "the pane's output cannot be recorded"
+  : >"$WORK/go"
+}
+
+recorded_to_end() { grep -q AFTER-LINDEN "$WORK/pane.out" 2>/dev/null; }
+
+# e2e_wait_recorded: waits until the command of e2e_start_recorded has
+# ended and all it wrote is kept, then puts that in $WORK/pane.txt with
+# carriage returns made line ends.
+e2e_wait_recorded() {
+  e2e_until "$E2E_TIMEOUT" recorded_to_end ||
+    e2e_fail "the pane's output was not recorded to its end"
+  tr '\r' '\n' <"$WORK/pane.out" >"$WORK/pane.txt"
+}
