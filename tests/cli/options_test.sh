@@ -179,11 +179,14 @@ grep -q "^Wrote .*/i6: [1-9]" "$work/out" ||
 # The same for a reader that is gone before the first byte, for the other
 # programs that write on standard output.
 gone() {
+  rm -f "$work/closed"
   {
-    sleep 0.3
+    # The program starts once the reader has closed its end, however long
+    # that takes on a loaded machine.
+    until [ -e "$work/closed" ]; do sleep 0.05; done
     "$@" 2>"$work/err"
     echo $? >"$work/status"
-  } | (exec <&-; sleep 1)
+  } | (exec <&-; : >"$work/closed"; sleep 1)
 }
 gone "$bin/linden-import" "$ged" "$work/i5"
 [ "$(cat "$work/status")" = 141 ] ||

@@ -6,7 +6,9 @@
 # A test script sources this file and calls e2e_init with the program.
 
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+# Each wait's deadline: long, for a sanitizer build on a loaded machine; a
+# passing test never waits for it.
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 SHADE='▓'
 
 # e2e_init PROGRAM: skips the test when tmux is missing.
@@ -20,6 +22,12 @@ e2e_init() {
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/linden-e2e.XXXXXX")
   SERVER="linden-e2e-$$"
   trap e2e_cleanup EXIT
+  # A session of its own keeps the server up between the test's panes:
+  # killing the last session would end the server, and a new session
+  # right after could meet it on its way out ("server exited
+  # unexpectedly"). It ends with the test, also with one that was killed.
+  tmx new-session -d -s keep "while kill -0 $$ 2>/dev/null; do sleep 1; done" ||
+    e2e_fail "tmux did not start"
 }
 
 tmx() { tmux -L "$SERVER" -f /dev/null "$@"; }
@@ -152,4 +160,52 @@ e2e_repeat() {
     printf '%s' "$1"
     i=$((i + 1))
   done
+}
+
+# The bytes the program has read so far, from any file; empty where the
+# system does not tell.
+e2e_bytes_read() {
+  sed -n 's/^rchar: //p' "/proc/$(e2e_pid)/io" 2>/dev/null
+}
+read_more_than() { [ "$(e2e_bytes_read)" -gt "$1" ]; }
+
+# e2e_type_read TEXT: types the text and waits until the program has read
+# it, for keys that change nothing on the screen (they would otherwise
+# still wait unread while the test goes on, and may be read later in
+# another state than the one under test).
+e2e_type_read() {
+  before=$(e2e_bytes_read)
+  e2e_keys -l "$1"
+  [ -n "$before" ] || return 0
+  e2e_until "$E2E_TIMEOUT" read_more_than \
+    "$((before + $(printf '%s' "$1" | wc -c) - 1))" ||
+    e2e_fail "the program did not read '$1'"
+}
+
+# e2e_start_recorded WIDTH HEIGHT COMMAND [ARGUMENT...]: e2e_start with
+# every byte the command writes to the terminal kept in $WORK/pane.out, for
+# what the screen shows too briefly to be caught by looking. The command
+# waits until the recording has begun.
+e2e_start_recorded() {
+  width=$1
+  height=$2
+  shift 2
+  rm -f "$WORK/go" "$WORK/pane.out"
+  # shellcheck disable=SC2016
+  e2e_start "$width" "$height" sh -c \
+    'until [ -e "$0/go" ]; do sleep 0.05; done; exec "$@"' "$WORK" "$@"
+  tmx pipe-pane -t e2e "cat >>'$WORK/pane.out'" ||
+    e2e_fail "the pane's output cannot be recorded"
+  : >"$WORK/go"
+}
+
+recorded_to_end() { grep -q AFTER-LINDEN "$WORK/pane.out" 2>/dev/null; }
+
+# e2e_wait_recorded: waits until the command of e2e_start_recorded has
+# ended and all it wrote is kept, then puts that in $WORK/pane.txt with
+# carriage returns made line ends.
+e2e_wait_recorded() {
+  e2e_until "$E2E_TIMEOUT" recorded_to_end ||
+    e2e_fail "the pane's output was not recorded to its end"
+  tr '\r' '\n' <"$WORK/pane.out" >"$WORK/pane.txt"
 }

@@ -82,9 +82,9 @@ process_gone() { ! kill -s 0 "$1" 2>/dev/null; }
 # expect_print_command_gone: nothing of the print command is left.
 expect_print_command_gone() {
   pid=$(cat "$WORK/printer.pid")
-  e2e_until 5 group_gone "$pid" ||
+  e2e_until "$E2E_TIMEOUT" group_gone "$pid" ||
     e2e_fail "the print command's process group $pid outlived the program"
-  e2e_until 5 process_gone "$pid" ||
+  e2e_until "$E2E_TIMEOUT" process_gone "$pid" ||
     e2e_fail "the print command's process $pid outlived the program"
   rm -f "$WORK/printer.pid"
 }

@@ -15,10 +15,11 @@ e2e_resize 80 25
 e2e_expect_location_menu
 
 # Too narrow by one column: the message again. "0" would end the program
-# if it reached the menu.
+# if it reached the menu. It is read before the next resize: a key still
+# unread at a resize comes after it, and might reach the menu.
 e2e_resize 79 25
 e2e_wait_joined "this one is 79 x 25. Enlarge the window."
-e2e_keys 0
+e2e_type_read 0
 e2e_resize 80 24
 e2e_wait_joined "this one is 80 x 24. Enlarge the window."
 e2e_resize 100 30

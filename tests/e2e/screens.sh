@@ -25,23 +25,39 @@ LOCATION_ROW_15="$(menu_item '4.  Other')"
 LOCATION_ROW_16="$(menu_item '0.  Return to System')"
 LOCATION_ROW_17="$(shade 19)╚$(rule 7)${MENU_FOOTER}$(rule 7)╝$(shade 22)"
 
-# e2e_expect_location_menu: the title screen with the location menu over
-# it, every row checked.
-e2e_expect_location_menu() {
-  e2e_wait_row 11 "$LOCATION_ROW_11"
+# location_menu_shown: true when one look at the pane finds the title
+# screen with the location menu over it, every row checked; else MISMATCH
+# tells the first row that differs.
+location_menu_shown() {
+  screen=$(e2e_screen)
+  MISMATCH=""
   for row in 1 2 3 4 5 9 10 18 19 23 24; do
-    [ "$(e2e_row "$row")" = "$(shade 80)" ] || e2e_fail "row $row is not shaded"
+    [ "$(screen_row "$row")" = "$(shade 80)" ] ||
+      { MISMATCH="row $row is not shaded"; return 1; }
   done
-  [ "$(e2e_row 6)" = "$TITLE_ROW_6" ] || e2e_fail "row 6 is not the title"
-  [ "$(e2e_row 7)" = "$TITLE_ROW_7" ] || e2e_fail "row 7 is not the title"
-  [ "$(e2e_row 8)" = "$TITLE_ROW_8" ] || e2e_fail "row 8 is not the title"
-  for row in 12 13 14 15 16 17; do
+  [ "$(screen_row 6)" = "$TITLE_ROW_6" ] ||
+    { MISMATCH="row 6 is not the title"; return 1; }
+  [ "$(screen_row 7)" = "$TITLE_ROW_7" ] ||
+    { MISMATCH="row 7 is not the title"; return 1; }
+  [ "$(screen_row 8)" = "$TITLE_ROW_8" ] ||
+    { MISMATCH="row 8 is not the title"; return 1; }
+  for row in 11 12 13 14 15 16 17; do
     expected=""
     eval "expected=\$LOCATION_ROW_$row"
-    [ "$(e2e_row "$row")" = "$expected" ] ||
-      e2e_fail "row $row is not '$expected'"
+    [ "$(screen_row "$row")" = "$expected" ] ||
+      { MISMATCH="row $row is not '$expected'"; return 1; }
   done
-  e2e_row 20 | grep -q 'registered trademarks' ||
-    e2e_fail "row 20 is not the trademark notice"
-  [ -z "$(e2e_row 25)" ] || e2e_fail "row 25 is not blank"
+  screen_row 20 | grep -q 'registered trademarks' ||
+    { MISMATCH="row 20 is not the trademark notice"; return 1; }
+  [ -z "$(screen_row 25)" ] || { MISMATCH="row 25 is not blank"; return 1; }
+}
+screen_row() { printf '%s\n' "$screen" | sed -n "${1}p"; }
+
+# e2e_expect_location_menu: the title screen with the location menu over
+# it, every row checked. The program may still be drawing it when it first
+# shows (after a start or a resize): the rows are looked at again until all
+# are right at once.
+e2e_expect_location_menu() {
+  MISMATCH="the pane was never looked at"
+  e2e_until "$E2E_TIMEOUT" location_menu_shown || e2e_fail "$MISMATCH"
 }
