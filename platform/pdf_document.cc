@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -45,6 +46,103 @@ PaperPoints PointsOf(PaperSize paper) {
   return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
 }
 
+// cairo and FreeType are opened with the first document, not with the
+// program: a run that makes no PDF does without the libraries they bring
+// (pixman, fontconfig, X11, PNG and more). Their headers give the types.
+constexpr const char* kCairoLibrary = "libcairo.so.2";
+constexpr const char* kFreeTypeLibrary = "libfreetype.so.6";
+
+#define LINDEN_CAIRO_FUNCTIONS(X)          \
+  X(cairo_create)                          \
+  X(cairo_destroy)                         \
+  X(cairo_font_face_destroy)               \
+  X(cairo_font_face_set_user_data)         \
+  X(cairo_font_face_status)                \
+  X(cairo_font_options_create)             \
+  X(cairo_font_options_destroy)            \
+  X(cairo_font_options_set_hint_metrics)   \
+  X(cairo_ft_font_face_create_for_ft_face) \
+  X(cairo_glyph_free)                      \
+  X(cairo_matrix_init_identity)            \
+  X(cairo_matrix_init_scale)               \
+  X(cairo_pdf_surface_create_for_stream)   \
+  X(cairo_pdf_surface_set_metadata)        \
+  X(cairo_scaled_font_create)              \
+  X(cairo_scaled_font_destroy)             \
+  X(cairo_scaled_font_text_to_glyphs)      \
+  X(cairo_set_font_face)                   \
+  X(cairo_set_font_matrix)                 \
+  X(cairo_set_font_options)                \
+  X(cairo_set_source_rgb)                  \
+  X(cairo_show_page)                       \
+  X(cairo_show_text_glyphs)                \
+  X(cairo_surface_destroy)                 \
+  X(cairo_surface_finish)                  \
+  X(cairo_surface_status)                  \
+  X(cairo_toy_font_face_create)
+
+#define LINDEN_FREETYPE_FUNCTIONS(X) \
+  X(FT_Done_Face)                    \
+  X(FT_Done_FreeType)                \
+  X(FT_Init_FreeType)                \
+  X(FT_New_Face)
+
+// Every cairo and FreeType function the documents call.
+struct PdfFunctions {
+#define LINDEN_POINTER(name) decltype(&::name) name = nullptr;
+  LINDEN_CAIRO_FUNCTIONS(LINDEN_POINTER)
+  LINDEN_FREETYPE_FUNCTIONS(LINDEN_POINTER)
+#undef LINDEN_POINTER
+};
+
+// The program's functions, filled by ProgramLibrariesMissing().
+PdfFunctions fn;
+
+template <typename Function>
+bool FindFunction(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+// What dlopen or dlsym last failed on, the library's name in it.
+std::string LoadError(const char* library, const char* name) {
+  const char* error = ::dlerror();
+  if (error != nullptr) return error;
+  return std::string(library) + ": " + (name != nullptr ? name : "not loaded");
+}
+
+// Opens both libraries and fills `functions` from them: "" when every
+// function was found, else what was missing. The handles opened are in
+// `handles`, null where a library did not open.
+std::string LoadFunctions(const char* cairoLibrary, const char* freetypeLibrary,
+                          PdfFunctions& functions, void* handles[2]) {
+  handles[0] = ::dlopen(cairoLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (handles[0] == nullptr) return LoadError(cairoLibrary, nullptr);
+  handles[1] = ::dlopen(freetypeLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (handles[1] == nullptr) return LoadError(freetypeLibrary, nullptr);
+#define LINDEN_FIND(which, name)                                          \
+  if (!FindFunction(handles[which], #name, functions.name)) {             \
+    return LoadError(which == 0 ? cairoLibrary : freetypeLibrary, #name); \
+  }
+#define LINDEN_FIND_CAIRO(name) LINDEN_FIND(0, name)
+#define LINDEN_FIND_FREETYPE(name) LINDEN_FIND(1, name)
+  LINDEN_CAIRO_FUNCTIONS(LINDEN_FIND_CAIRO)
+  LINDEN_FREETYPE_FUNCTIONS(LINDEN_FIND_FREETYPE)
+#undef LINDEN_FIND_FREETYPE
+#undef LINDEN_FIND_CAIRO
+#undef LINDEN_FIND
+  return {};
+}
+
+// Loaded once, on first use; the libraries stay for the program's lifetime.
+const std::string& ProgramLibrariesMissing() {
+  static const std::string missing = [] {
+    void* handles[2] = {};
+    return LoadFunctions(kCairoLibrary, kFreeTypeLibrary, fn, handles);
+  }();
+  return missing;
+}
+
 // The font every document draws with, loaded once: the glyph of each byte
 // looked up in it once.
 struct PdfFont {
@@ -58,51 +156,51 @@ struct PdfFont {
 PdfFont LoadFont() {
   PdfFont font;
   FT_Face face = nullptr;
-  if (FT_Init_FreeType(&font.library) == 0 &&
-      FT_New_Face(font.library, LINDEN_PDF_FONT, 0, &face) == 0) {
-    font.face = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (fn.FT_Init_FreeType(&font.library) == 0 &&
+      fn.FT_New_Face(font.library, LINDEN_PDF_FONT, 0, &face) == 0) {
+    font.face = fn.cairo_ft_font_face_create_for_ft_face(face, 0);
     static cairo_user_data_key_t faceKey;
-    if (cairo_font_face_status(font.face) == CAIRO_STATUS_SUCCESS &&
-        cairo_font_face_set_user_data(
-            font.face, &faceKey, face,
-            [](void* held) { FT_Done_Face(static_cast<FT_Face>(held)); }) ==
-            CAIRO_STATUS_SUCCESS) {
+    if (fn.cairo_font_face_status(font.face) == CAIRO_STATUS_SUCCESS &&
+        fn.cairo_font_face_set_user_data(
+            font.face, &faceKey, face, [](void* held) {
+              fn.FT_Done_Face(static_cast<FT_Face>(held));
+            }) == CAIRO_STATUS_SUCCESS) {
       font.fromFile = true;
     } else {
-      cairo_font_face_destroy(font.face);
-      FT_Done_Face(face);
+      fn.cairo_font_face_destroy(font.face);
+      fn.FT_Done_Face(face);
     }
   }
   // With the font, the library stays as long as the font: for the program's
   // lifetime.
   if (!font.fromFile) {
-    if (font.library != nullptr) FT_Done_FreeType(font.library);
+    if (font.library != nullptr) fn.FT_Done_FreeType(font.library);
     font.library = nullptr;
-    font.face = cairo_toy_font_face_create(
+    font.face = fn.cairo_toy_font_face_create(
         "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   }
   cairo_matrix_t size;
   cairo_matrix_t identity;
-  cairo_matrix_init_scale(&size, kFontSize, kFontSize);
-  cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = cairo_font_options_create();
+  fn.cairo_matrix_init_scale(&size, kFontSize, kFontSize);
+  fn.cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = fn.cairo_font_options_create();
   cairo_scaled_font_t* scaled =
-      cairo_scaled_font_create(font.face, &size, &identity, options);
+      fn.cairo_scaled_font_create(font.face, &size, &identity, options);
   for (int byte = 0; byte < 256; ++byte) {
     std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(byte)));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(
+    if (fn.cairo_scaled_font_text_to_glyphs(
             scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
             &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
         count == 1) {
       font.glyphIndex[byte] = glyphs[0].index;
     }
     if (font.glyphIndex[byte] == 0) font.everyGlyph = false;
-    cairo_glyph_free(glyphs);
+    fn.cairo_glyph_free(glyphs);
   }
-  cairo_scaled_font_destroy(scaled);
-  cairo_font_options_destroy(options);
+  fn.cairo_scaled_font_destroy(scaled);
+  fn.cairo_font_options_destroy(options);
   return font;
 }
 
@@ -126,8 +224,8 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data,
 
 struct PdfDrawing {
   ~PdfDrawing() {
-    if (context != nullptr) cairo_destroy(context);
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (context != nullptr) fn.cairo_destroy(context);
+    if (surface != nullptr) fn.cairo_surface_destroy(surface);
   }
 
   std::string bytes;
@@ -150,13 +248,12 @@ namespace {
 void Flush(PdfDocument& document) {
   PdfDrawing& drawing = *document.drawing;
   if (drawing.glyphs.empty()) return;
-  cairo_show_text_glyphs(drawing.context, drawing.text.data(),
-                         static_cast<int>(drawing.text.size()),
-                         drawing.glyphs.data(),
-                         static_cast<int>(drawing.glyphs.size()),
-                         drawing.clusters.data(),
-                         static_cast<int>(drawing.clusters.size()),
-                         static_cast<cairo_text_cluster_flags_t>(0));
+  fn.cairo_show_text_glyphs(
+      drawing.context, drawing.text.data(),
+      static_cast<int>(drawing.text.size()), drawing.glyphs.data(),
+      static_cast<int>(drawing.glyphs.size()), drawing.clusters.data(),
+      static_cast<int>(drawing.clusters.size()),
+      static_cast<cairo_text_cluster_flags_t>(0));
   drawing.glyphs.clear();
   drawing.clusters.clear();
   drawing.text.clear();
@@ -164,7 +261,7 @@ void Flush(PdfDocument& document) {
 
 void ShowPage(PdfDocument& document) {
   Flush(document);
-  cairo_show_page(document.drawing->context);
+  fn.cairo_show_page(document.drawing->context);
   if (document.pageCount < std::numeric_limits<int32_t>::max()) {
     ++document.pageCount;
   }
@@ -177,8 +274,9 @@ double Pitch(const PdfDocument& document) {
 
 void SetPitch(PdfDocument& document) {
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, Pitch(document) / kAdvancePerEm, kFontSize);
-  cairo_set_font_matrix(document.drawing->context, &matrix);
+  fn.cairo_matrix_init_scale(&matrix, Pitch(document) / kAdvancePerEm,
+                             kFontSize);
+  fn.cairo_set_font_matrix(document.drawing->context, &matrix);
 }
 
 void NextLine(PdfDocument& document) {
@@ -229,27 +327,29 @@ void BeginPdfDocument(PdfDocument& document, const PdfLayout& layout) {
   document.compressed = false;
   document.pageHasText = false;
   document.pageCount = 0;
+  document.drawing.reset();
+  // Without cairo nothing is drawn, and the document ends with no bytes.
+  if (!ProgramLibrariesMissing().empty()) return;
   document.drawing = std::make_unique<PdfDrawing>();
   PdfDrawing& drawing = *document.drawing;
   PaperPoints paper = PointsOf(layout.paper);
-  drawing.left = paper.width > kPrintableWidth
-                     ? (paper.width - kPrintableWidth) / 2
-                     : 0;
-  drawing.surface = cairo_pdf_surface_create_for_stream(
+  drawing.left =
+      paper.width > kPrintableWidth ? (paper.width - kPrintableWidth) / 2 : 0;
+  drawing.surface = fn.cairo_pdf_surface_create_for_stream(
       AppendBytes, &drawing.bytes, paper.width, paper.height);
-  cairo_pdf_surface_set_metadata(drawing.surface, CAIRO_PDF_METADATA_CREATOR,
-                                 "Linden " LINDEN_VERSION);
+  fn.cairo_pdf_surface_set_metadata(drawing.surface, CAIRO_PDF_METADATA_CREATOR,
+                                    "Linden " LINDEN_VERSION);
   if (!layout.title.empty()) {
-    cairo_pdf_surface_set_metadata(drawing.surface, CAIRO_PDF_METADATA_TITLE,
-                                   Cp437ToUtf8(layout.title).c_str());
+    fn.cairo_pdf_surface_set_metadata(drawing.surface, CAIRO_PDF_METADATA_TITLE,
+                                      Cp437ToUtf8(layout.title).c_str());
   }
-  drawing.context = cairo_create(drawing.surface);
-  cairo_set_source_rgb(drawing.context, 0, 0, 0);
-  cairo_set_font_face(drawing.context, Font().face);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(drawing.context, options);
-  cairo_font_options_destroy(options);
+  drawing.context = fn.cairo_create(drawing.surface);
+  fn.cairo_set_source_rgb(drawing.context, 0, 0, 0);
+  fn.cairo_set_font_face(drawing.context, Font().face);
+  cairo_font_options_t* options = fn.cairo_font_options_create();
+  fn.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  fn.cairo_set_font_options(drawing.context, options);
+  fn.cairo_font_options_destroy(options);
   SetPitch(document);
 }
 
@@ -290,10 +390,10 @@ std::string EndPdfDocument(PdfDocument& document) {
   if (document.drawing == nullptr) return {};
   if (document.pageHasText || document.pageCount == 0) ShowPage(document);
   PdfDrawing& drawing = *document.drawing;
-  cairo_destroy(drawing.context);
+  fn.cairo_destroy(drawing.context);
   drawing.context = nullptr;
-  cairo_surface_finish(drawing.surface);
-  bool made = cairo_surface_status(drawing.surface) == CAIRO_STATUS_SUCCESS;
+  fn.cairo_surface_finish(drawing.surface);
+  bool made = fn.cairo_surface_status(drawing.surface) == CAIRO_STATUS_SUCCESS;
   std::string bytes;
   if (made) bytes.swap(drawing.bytes);
   document.drawing.reset();
@@ -302,7 +402,24 @@ std::string EndPdfDocument(PdfDocument& document) {
 
 std::string PdfFontFile() { return LINDEN_PDF_FONT; }
 
-bool PdfFontFound() { return Font().fromFile && Font().everyGlyph; }
+bool PdfFontFound() {
+  return ProgramLibrariesMissing().empty() && Font().fromFile &&
+         Font().everyGlyph;
+}
+
+std::string PdfLibrariesMissing() { return ProgramLibrariesMissing(); }
+
+std::string PdfLibrariesMissing(const char* cairoLibrary,
+                                const char* freetypeLibrary) {
+  PdfFunctions functions;
+  void* handles[2] = {};
+  std::string missing =
+      LoadFunctions(cairoLibrary, freetypeLibrary, functions, handles);
+  for (void* handle : handles) {
+    if (handle != nullptr) ::dlclose(handle);
+  }
+  return missing;
+}
 
 namespace {
 

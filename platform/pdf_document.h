@@ -71,8 +71,8 @@ void PdfLineEnd(PdfDocument& document);
 // The next page, at the start of its top line.
 void PdfFormFeed(PdfDocument& document);
 // Ends the document and gives its bytes: the PDF of at least one page, or
-// nothing when the PDF could not be made (memory). The document can be
-// begun again.
+// nothing when the PDF could not be made (memory, or cairo or FreeType
+// missing: see PdfLibrariesMissing). The document can be begun again.
 std::string EndPdfDocument(PdfDocument& document);
 
 // The font file the documents embed, and whether it was found with a glyph
@@ -80,6 +80,16 @@ std::string EndPdfDocument(PdfDocument& document);
 // monospace font.
 std::string PdfFontFile();
 bool PdfFontFound();
+
+// Documents are drawn with cairo and FreeType, loaded (libcairo.so.2,
+// libfreetype.so.6) when the first document is begun. What could not be
+// loaded, with the library's name ("libcairo.so.2: cannot open shared object
+// file: ..."), or "" when both are there with every function documents
+// use. The second form tries the named libraries instead, and leaves them
+// closed.
+std::string PdfLibrariesMissing();
+std::string PdfLibrariesMissing(const char* cairoLibrary,
+                                const char* freetypeLibrary);
 
 // Where a job goes when the printer is the file PATH: its own file beside
 // PATH, named after PATH's name without its extension, a dash, the job's

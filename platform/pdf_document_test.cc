@@ -253,6 +253,31 @@ TEST(PdfPagesTest, TheFontHasEveryGlyphOfTheCodePage) {
   EXPECT_TRUE(PdfFontFound());
 }
 
+TEST(PdfPagesTest, AMissingLibraryIsNamed) {
+  ASSERT_EQ(PdfLibrariesMissing(), "");
+  EXPECT_EQ(PdfLibrariesMissing("libcairo.so.2", "libfreetype.so.6"), "");
+  const struct {
+    const char* cairo;
+    const char* freetype;
+    const char* named;
+  } cases[] = {
+      {"liblinden-no-cairo.so.2", "libfreetype.so.6",
+       "liblinden-no-cairo.so.2"},
+      {"libcairo.so.2", "liblinden-no-freetype.so.6",
+       "liblinden-no-freetype.so.6"},
+      // A library without the functions.
+      {"libc.so.6", "libfreetype.so.6", "cairo_create"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(PdfLibrariesMissing(c.cairo, c.freetype).find(c.named),
+              std::string::npos)
+        << c.cairo << ", " << c.freetype;
+  }
+  // The program's own libraries are still there.
+  PdfDocument document;
+  EXPECT_FALSE(MakePdf({Text("A")}, PdfLayout{}, document).empty());
+}
+
 TEST(PdfPagesTest, PagesFollowFormFeedsAndThePaper) {
   EXPECT_EQ(PaperLines(PaperSize::kA4), 70);
   EXPECT_EQ(PaperLines(PaperSize::kLetter), 66);

@@ -15,6 +15,7 @@
 #include "database/records.h"
 #include "platform/command_options.h"
 #include "platform/file_system.h"
+#include "platform/pdf_document.h"
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
@@ -232,10 +233,16 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
   WriteSheetStop(stop, err);
 }
 
-// ": REASON" of a failed write to --output's file, when it is known.
+// ": REASON" of a failed write to --output's file, or of a PDF that could
+// not be made for want of cairo or FreeType, when it is known.
 std::string WriteReason(const SheetRun& run) {
-  if (run.writeError == 0) return {};
-  return std::string(": ") + std::strerror(run.writeError);
+  if (run.writeError != 0) {
+    return std::string(": ") + std::strerror(run.writeError);
+  }
+  if (run.pdf && !PdfLibrariesMissing().empty()) {
+    return ": " + PdfLibrariesMissing();
+  }
+  return {};
 }
 
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
