@@ -41,7 +41,8 @@ field Description | head -1 | grep -q 'Personal Ancestral File' ||
 field Description | awk 'length > 80 { exit 1 }' ||
   fail "description lines over 80 characters"
 depends=$(field Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libncursesw6 libstdc++6 libcairo2 libfreetype6 \
+  fonts-dejavu-core; do
   echo "$depends" | grep -q "$library" ||
     fail "Depends lacks $library: $depends"
 done
