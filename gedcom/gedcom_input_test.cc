@@ -83,8 +83,11 @@ TEST_P(GedcomZipTest, TheOneGedFileOfTheArchiveIsRead) {
   WriteZip(temp_.File("tree.dat"), GetParam().entries);
   EXPECT_EQ(Import(temp_.File("tree.dat")), GetParam().status) << report_;
   EXPECT_NE(report_.find(GetParam().said), std::string::npos) << report_;
-  if (GetParam().status == 0) EXPECT_EQ(Surname(), "Brun");
-  if (GetParam().status != 0) EXPECT_FALSE(HostFileExists(Database()));
+  if (GetParam().status == 0) {
+    EXPECT_EQ(Surname(), "Brun");
+  } else {
+    EXPECT_FALSE(HostFileExists(Database()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
