@@ -490,3 +490,34 @@ int CreatePdfJobFile(const std::string& path, std::string& jobPath) {
   errno = EEXIST;
   return -1;
 }
+
+void AddPdfText(PdfJob& job, std::string_view text) {
+  if (!job.empty() && job.back().kind == PdfStepKind::kText) {
+    job.back().text.append(text);
+  } else {
+    job.push_back({PdfStepKind::kText, std::string(text)});
+  }
+}
+
+std::string MakePdfDocument(const PdfJob& job, const PdfLayout& layout,
+                            PdfDocument& document) {
+  BeginPdfDocument(document, layout);
+  for (const PdfStep& step : job) {
+    switch (step.kind) {
+      case PdfStepKind::kText:
+        PdfText(document, step.text);
+        break;
+      case PdfStepKind::kLineEnd:
+        PdfLineEnd(document);
+        break;
+      case PdfStepKind::kFormFeed:
+        PdfFormFeed(document);
+        break;
+      case PdfStepKind::kCompressedOn:
+      case PdfStepKind::kCompressedOff:
+        PdfCompressed(document, step.kind == PdfStepKind::kCompressedOn);
+        break;
+    }
+  }
+  return EndPdfDocument(document);
+}

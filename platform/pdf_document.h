@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform_config.h"
 
@@ -74,6 +75,22 @@ void PdfFormFeed(PdfDocument& document);
 // nothing when the PDF could not be made (memory, or cairo or FreeType
 // missing: see PdfLibrariesMissing). The document can be begun again.
 std::string EndPdfDocument(PdfDocument& document);
+
+// What a print job told the printer, kept so that its document can be
+// made, and made again when the printer refused it.
+enum class PdfStepKind { kText, kLineEnd, kFormFeed, kCompressedOn,
+                         kCompressedOff };
+struct PdfStep {
+  PdfStepKind kind = PdfStepKind::kText;
+  std::string text;  // kText: code-page-437 bytes
+};
+using PdfJob = std::vector<PdfStep>;
+
+// Adds text to the job, joined to text added just before it.
+void AddPdfText(PdfJob& job, std::string_view text);
+// The job's document, through `document` (EndPdfDocument's result).
+std::string MakePdfDocument(const PdfJob& job, const PdfLayout& layout,
+                            PdfDocument& document);
 
 // The font file the documents embed, and whether it was found with a glyph
 // for every byte: without it documents are drawn in the system's

@@ -6,21 +6,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/pdf_text.h"
 #include "tests/test_support.h"
 
 namespace {
 
 // What the printer is told, one piece at a time.
-enum class Step { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
-
-struct Piece {
-  Step step;
-  std::string text;
-};
+using Piece = PdfStep;
+using Step = PdfStepKind;
 
 Piece Text(std::string text) { return {Step::kText, std::move(text)}; }
 const Piece kLineEnd{Step::kLineEnd, ""};
@@ -28,130 +26,31 @@ const Piece kFormFeed{Step::kFormFeed, ""};
 const Piece kCompressedOn{Step::kCompressedOn, ""};
 const Piece kCompressedOff{Step::kCompressedOff, ""};
 
-std::string MakePdf(const std::vector<Piece>& job, const PdfLayout& layout,
-                    PdfDocument& document) {
-  BeginPdfDocument(document, layout);
-  for (const Piece& piece : job) {
-    switch (piece.step) {
-      case Step::kText:
-        PdfText(document, piece.text);
-        break;
-      case Step::kLineEnd:
-        PdfLineEnd(document);
-        break;
-      case Step::kFormFeed:
-        PdfFormFeed(document);
-        break;
-      case Step::kCompressedOn:
-      case Step::kCompressedOff:
-        PdfCompressed(document, piece.step == Step::kCompressedOn);
-        break;
-    }
-  }
-  return EndPdfDocument(document);
-}
-
 std::string Utf8Form(const std::vector<Piece>& job) {
   std::string text;
   for (const Piece& piece : job) {
-    if (piece.step == Step::kText) AppendUtf8Text(text, piece.text);
-    if (piece.step == Step::kLineEnd) AppendUtf8LineEnd(text);
-    if (piece.step == Step::kFormFeed) AppendUtf8FormFeed(text);
+    if (piece.kind == Step::kText) AppendUtf8Text(text, piece.text);
+    if (piece.kind == Step::kLineEnd) AppendUtf8LineEnd(text);
+    if (piece.kind == Step::kFormFeed) AppendUtf8FormFeed(text);
   }
   return text;
 }
 
-bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) ==
-         0;
-}
-
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.append(buffer, got);
-  }
-  ::pclose(pipe);
-  return output;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// A page's lines without trailing blanks, without the blank lines above and
-// below its text and without the indentation all its lines share: the
-// PDF's text placed on the page, as pdftotext gives it, against the text.
-std::vector<std::string> PageLines(const std::string& page) {
-  std::vector<std::string> lines = Split(page, '\n');
-  for (std::string& line : lines) {
-    line.erase(line.find_last_not_of(' ') + 1);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
-  size_t indent = std::string::npos;
-  for (const std::string& line : lines) {
-    if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
-  }
-  for (std::string& line : lines) {
-    if (!line.empty()) line.erase(0, indent);
-  }
+// The lines of a tool's output.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// The pages of a text with form feeds; a last page without text is none.
-std::vector<std::vector<std::string>> Pages(const std::string& text) {
-  std::vector<std::vector<std::string>> pages;
-  for (const std::string& page : Split(text, '\f')) {
-    pages.push_back(PageLines(page));
-  }
-  if (!pages.empty() && pages.back().empty()) pages.pop_back();
-  return pages;
-}
-
-// Blanks within a line as one blank, none at its ends.
-std::string Squeezed(std::string_view line) {
-  std::string squeezed;
-  for (char c : line) {
-    if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
-    squeezed.push_back(c);
-  }
-  if (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
-  return squeezed;
 }
 
 class PdfDocumentTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) {
+    if (!HavePdfTools()) {
       GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are needed";
     }
   }
-
-  // The PDF's text, as pdftotext lays it out with the given options.
-  std::string TextOf(const std::string& pdf, const std::string& options) {
-    WriteHostFile(file, pdf);
-    return OutputOf("pdftotext " + options + " '" + file + "' -");
-  }
-
-  std::string Info(const std::string& pdf, const std::string& tool) {
-    WriteHostFile(file, pdf);
-    return OutputOf(tool + " '" + file + "'");
-  }
-
-  TempDirectory temp;
-  std::string file = temp.File("job.pdf");
 };
 
 // Two printed worksheets as the printer is told them: top margins, names
@@ -173,24 +72,25 @@ const std::vector<Piece> kTwoWorksheets = {
 
 TEST_F(PdfDocumentTest, PagesHoldTheTextFormLineByLineAndOnePagePerFormFeed) {
   PdfDocument document;
-  std::string pdf = MakePdf(kTwoWorksheets, PdfLayout(), document);
+  std::string pdf = MakePdfDocument(kTwoWorksheets, PdfLayout(), document);
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(document.pageCount, 3);
-  EXPECT_NE(Info(pdf, "pdfinfo").find("Pages:           3\n"),
+  EXPECT_NE(PdfInfo(pdf).find("Pages:           3\n"),
             std::string::npos);
   // The width of a character in normal printing: each column of the page is
   // a column of the text.
   std::vector<std::vector<std::string>> printed =
-      Pages(TextOf(pdf, "-fixed 7.2"));
+      PagesOf(PdfText(pdf, "-fixed 7.2"));
   std::vector<std::vector<std::string>> expected =
-      Pages(Utf8Form(kTwoWorksheets));
+      PagesOf(Utf8Form(kTwoWorksheets));
   ASSERT_EQ(expected.size(), 3u);
   EXPECT_EQ(expected[0][2], "\u2551 M\u00dcLLER, Anna \u263a \u2551");
   EXPECT_TRUE(expected[1].empty());
   EXPECT_EQ(printed, expected);
-  if (HaveTool("pdffonts") && PdfFontFound()) {
-    std::vector<std::string> fonts =
-        Split(Info(pdf, "pdffonts"), '\n');  // two heading lines, one a font
+  const std::string fontList = PdfFonts(pdf);
+  if (!fontList.empty() && PdfFontFound()) {
+    // Two heading lines, then a line a font.
+    std::vector<std::string> fonts = Lines(fontList);
     ASSERT_GE(fonts.size(), 3u);
     for (size_t i = 2; i < fonts.size(); ++i) {
       if (fonts[i].empty()) continue;
@@ -210,7 +110,7 @@ TEST_F(PdfDocumentTest, CompressedLinesHoldWhatNormalPrintingContinues) {
                             Text(line), kCompressedOff, kLineEnd};
   PdfDocument document;
   std::vector<std::vector<std::string>> printed =
-      Pages(TextOf(MakePdf(job, PdfLayout(), document), "-layout"));
+      PagesOf(PdfText(MakePdfDocument(job, PdfLayout(), document), "-layout"));
   ASSERT_EQ(printed.size(), 1u);
   for (std::string& text : printed[0]) text = Squeezed(text);
   std::string utf8 = Cp437ToUtf8(line);
@@ -235,10 +135,10 @@ TEST_F(PdfDocumentTest, LinesPastThePageLengthGoOnTheNextPage) {
   PdfLayout layout;
   layout.pageLines = 10;
   PdfDocument document;
-  std::string pdf = MakePdf(job, layout, document);
+  std::string pdf = MakePdfDocument(job, layout, document);
   EXPECT_EQ(document.pageCount, 3);
   std::vector<std::vector<std::string>> printed =
-      Pages(TextOf(pdf, "-fixed 7.2"));
+      PagesOf(PdfText(pdf, "-fixed 7.2"));
   ASSERT_EQ(printed.size(), 3u);
   EXPECT_EQ(printed[0], std::vector<std::string>(lines.begin(),
                                                  lines.begin() + 10));
@@ -275,7 +175,7 @@ TEST(PdfPagesTest, AMissingLibraryIsNamed) {
   }
   // The program's own libraries are still there.
   PdfDocument document;
-  EXPECT_FALSE(MakePdf({Text("A")}, PdfLayout{}, document).empty());
+  EXPECT_FALSE(MakePdfDocument({Text("A")}, PdfLayout{}, document).empty());
 }
 
 TEST(PdfPagesTest, PagesFollowFormFeedsAndThePaper) {
@@ -310,7 +210,7 @@ TEST(PdfPagesTest, PagesFollowFormFeedsAndThePaper) {
     layout.paper = c.paper;
     layout.pageLines = c.pageLines;
     PdfDocument document;
-    EXPECT_FALSE(MakePdf(job, layout, document).empty()) << c.name;
+    EXPECT_FALSE(MakePdfDocument(job, layout, document).empty()) << c.name;
     EXPECT_EQ(document.pageCount, c.pages) << c.name;
   }
 }

@@ -73,6 +73,10 @@ std::string PdfText(std::string_view pdf, const std::string& options) {
 
 std::string PdfInfo(std::string_view pdf) { return ToolOutput(pdf, "pdfinfo"); }
 
+std::string PdfFonts(std::string_view pdf) {
+  return HaveTool("pdffonts") ? ToolOutput(pdf, "pdffonts") : std::string();
+}
+
 int PdfPageCount(std::string_view pdf) {
   const std::string info = PdfInfo(pdf);
   constexpr std::string_view kKey = "\nPages:";

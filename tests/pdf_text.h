@@ -17,6 +17,8 @@ bool HavePdfTools();
 std::string PdfText(std::string_view pdf, const std::string& options);
 // What pdfinfo tells of the document.
 std::string PdfInfo(std::string_view pdf);
+// What pdffonts tells of the document's fonts; empty without pdffonts.
+std::string PdfFonts(std::string_view pdf);
 // The number of pages pdfinfo counts; -1 when it reads none.
 int PdfPageCount(std::string_view pdf);
 

@@ -125,24 +125,20 @@ class PdfPrinterSink : public OutputSink {
     layout_.title = std::string(title);
     steps_.clear();
   }
-  void Text(std::string_view text) override {
-    if (!steps_.empty() && steps_.back().kind == Step::kText) {
-      steps_.back().text.append(text);
-    } else {
-      steps_.push_back({Step::kText, std::string(text)});
-    }
-  }
-  void LineEnd() override { steps_.push_back({Step::kLineEnd, {}}); }
+  void Text(std::string_view text) override { AddPdfText(steps_, text); }
+  void LineEnd() override { steps_.push_back({PdfStepKind::kLineEnd, {}}); }
   void PrinterCodes(bool compressedOn, std::string_view) override {
-    steps_.push_back(
-        {compressedOn ? Step::kCompressedOn : Step::kCompressedOff, {}});
+    steps_.push_back({compressedOn ? PdfStepKind::kCompressedOn
+                                   : PdfStepKind::kCompressedOff,
+                      {}});
   }
-  void FormFeed() override { steps_.push_back({Step::kFormFeed, {}}); }
+  void FormFeed() override { steps_.push_back({PdfStepKind::kFormFeed, {}}); }
   void Flush() override {}
   void EndWorksheet() override {
     std::string pdf;
     RunWithRetry([&] {
-      pdf = MakePdf();
+      PdfDocument document;
+      pdf = MakePdfDocument(steps_, layout_, document);
       return pdf.empty() ? kErrorDeviceTimeout : int16_t{0};
     });
     steps_.clear();
@@ -151,39 +147,10 @@ class PdfPrinterSink : public OutputSink {
   }
 
  private:
-  struct Step {
-    enum Kind { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
-    Kind kind;
-    std::string text;
-  };
-
-  std::string MakePdf() const {
-    PdfDocument document;
-    BeginPdfDocument(document, layout_);
-    for (const Step& step : steps_) {
-      switch (step.kind) {
-        case Step::kText:
-          PdfText(document, step.text);
-          break;
-        case Step::kLineEnd:
-          PdfLineEnd(document);
-          break;
-        case Step::kFormFeed:
-          PdfFormFeed(document);
-          break;
-        case Step::kCompressedOn:
-        case Step::kCompressedOff:
-          PdfCompressed(document, step.kind == Step::kCompressedOn);
-          break;
-      }
-    }
-    return EndPdfDocument(document);
-  }
-
   const RunSettings& settings_;
   PaperSize paper_;
   PdfLayout layout_;
-  std::vector<Step> steps_;
+  PdfJob steps_;
 };
 
 // The file that was opened, not only the name that was chosen, is
