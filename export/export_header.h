@@ -16,6 +16,7 @@ constexpr std::string_view kPlaceForm = "City, County, State, Country";
 constexpr std::string_view kPackedDateTag = "_PAFDATE";   // a date's 4 bytes
 constexpr std::string_view kSexTag = "_PAFSEX";           // a sex character
 constexpr std::string_view kIdBytesTag = "_PAFID";        // the ID's bytes
+constexpr std::string_view kOpenNotesTag = "_PAFNOEOL";   // notes end mid-line
 constexpr std::string_view kSubmitterXref = "U1";
 
 // HEAD (and in 5.5.1 the submitter record it points to), dated `when`.

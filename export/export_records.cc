@@ -155,13 +155,17 @@ void PutSex(Walk& walk, uint8_t sex) {
 void PutId(Walk& walk, const IndividualRecord& person) {
   size_t length = person.id.size();
   while (length > 0 && person.id[length - 1] == 0) --length;
-  if (length == 0) return;
+  if (length == 0) {
+    // Without it the import would take the record's identifier.
+    PutGedcomLine(walk.out, 1, kIdBytesTag);
+    return;
+  }
   std::string_view bytes(reinterpret_cast<const char*>(person.id.data()), length);
   int32_t replaced = 0;
   const std::string text = ExportText(bytes, walk.out.charset, replaced);
   PutGedcomLine(walk.out, 1, "REFN", text);
-  if (replaced != 0) {
-    PutGedcomLine(walk.out, 2, kIdBytesTag, Hex(person.id.data(), length));
+  if (replaced != 0 || bytes.find('\0') != std::string_view::npos) {
+    PutGedcomLine(walk.out, 1, kIdBytesTag, Hex(person.id.data(), length));
   }
 }
 
@@ -194,12 +198,10 @@ int32_t PutNotes(Walk& walk, int level, uint16_t notes, const std::string& what)
   std::string text = ReadNotesText(walk.view, notes, cut);
   if (cut) AddLoss(walk.report, what, "notes chain cut where it comes back");
   if (text.empty()) return 0;
-  if (text.back() == '\n') {
-    text.pop_back();
-  } else {
-    AddLoss(walk.report, what, "notes without a final line end");
-  }
+  const bool openEnd = text.back() != '\n';
+  if (!openEnd) text.pop_back();
   AddReplaced(walk, what, PutGedcomText(walk.out, level, "NOTE", text), "the notes");
+  if (openEnd) PutGedcomLine(walk.out, level, kOpenNotesTag);
   return 1;
 }
 

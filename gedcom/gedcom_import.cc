@@ -107,7 +107,8 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   int32_t noteRecords = 0;
   for (size_t p = 0; p < persons.size(); ++p) {
     std::string bytes = PlaceNotes(expansion, persons[p], noteRecords);
-    built.individuals[rins[p]].notes = AppendNoteChain(bytes, built);
+    built.individuals[rins[p]].notes =
+        AppendNoteChain(bytes, built, persons[p].notesOpenEnd);
   }
   for (auto* table :
        {&conversion.notes, &conversion.sources, &conversion.media}) {

@@ -96,14 +96,17 @@ std::string Resolve(Expansion& expansion, char kind, std::string_view xref,
 }
 
 std::string Expand(Expansion& expansion, std::string_view notes) {
+  // Empty lines inside a text stay: they part its paragraphs.
   std::string out, line;
   bool drop = false;
+  bool first = true;
   size_t at = 0;
   while (at <= notes.size()) {
     if (at == notes.size() || notes[at] == '\n') {
-      if (!drop && !line.empty()) {
-        if (!out.empty()) out += '\n';
+      if (!drop && (!line.empty() || at < notes.size())) {
+        if (!first) out += '\n';
         out += line;
+        first = false;
       }
       line.clear();
       drop = false;
@@ -165,17 +168,20 @@ std::string PlaceNotes(Expansion& expansion, ImportedPerson& person,
     bytes += '\n';
   }
   records += NoteRecordsFor(bytes.size());
-  if (bytes.size() % kNoteTextSize == 0 && bytes.back() != '\n') {
+  if (bytes.size() % kNoteTextSize == 0 && bytes.back() != '\n' &&
+      !person.notesOpenEnd) {
     ++records;  // the record that ends the last line
   }
   return bytes;
 }
 
-uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built) {
+uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built,
+                         bool openEnd) {
   if (bytes.empty()) return 0;
   uint16_t first = static_cast<uint16_t>(built.notes.size());
   size_t records = NoteRecordsFor(bytes.size());
-  bool closing = bytes.size() % kNoteTextSize == 0 && bytes.back() != '\n';
+  bool closing = bytes.size() % kNoteTextSize == 0 && bytes.back() != '\n' &&
+                 !openEnd;
   for (size_t r = 0; r < records + (closing ? 1 : 0); ++r) {
     auto& record = built.notes.emplace_back();
     record.fill(0);

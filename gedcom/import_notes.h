@@ -29,7 +29,10 @@ std::string PlaceNotes(Expansion& expansion, ImportedPerson& person,
 // whose text fills its last record gets one more record, whose leading
 // filler writes nothing and whose last byte ends the line. Returns the
 // first record, 0 for no notes.
-uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built);
+// `openEnd`: a text that fills its last record ends there, without the
+// record that would end its last line (linden-export's _PAFNOEOL).
+uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built,
+                         bool openEnd = false);
 // The shared records nothing imported points to, in the order of the file.
 void ReportUnreferenced(
     const std::unordered_map<std::string, SharedText>& table,
