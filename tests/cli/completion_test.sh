@@ -54,6 +54,11 @@ offers linden-import da :: dance.ged
 offers linden-import dance.ged d :: db dbx
 offers linden-import -- --v ::
 offers linden-import --v :: --verbose --version
+offers linden-export --gedcom = :: 5.5.1 7.0
+offers linden-export --charset a :: ansel
+offers linden-export -o da :: dance.ged
+offers linden-export --q :: --quiet
+offers linden-export d :: db dbx
 offers linden-mkdb --force dance.ged dbx :: dbx
 offers linden-gendb dbx "" ::
 offers linden dbx d :: db dbx
