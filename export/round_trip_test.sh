@@ -1,0 +1,66 @@
+#!/bin/sh
+# The round trip: linden-import of linden-export's file gives byte for byte
+# the same `linden-sheet --all --notes` as the database it was made from,
+# for the sample and generated databases of several sizes, in GEDCOM 5.5.1
+# (UTF-8 and ANSEL) and 7.0. Each 5.5.1 file validates under libgedcom-perl
+# where it is installed.
+#
+# Usage: round_trip_test.sh EXPORT IMPORT SHEET GENDB SAMPLE_DIR
+set -eu
+export=$1 import=$2 sheet=$3 gendb=$4 sample=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/linden-round-trip.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+validator=yes
+perl -MGedcom -e 1 2>/dev/null || {
+  echo "libgedcom-perl is not installed: the 5.5.1 files are not validated"
+  validator=""
+}
+
+validate() {
+  [ -n "$validator" ] || return 0
+  perl -MGedcom -e '
+    my $errors = 0;
+    local $SIG{__WARN__} = sub { $errors++; print STDERR @_ };
+    my $g = Gedcom->new(gedcom_file => $ARGV[0], read_only => 1);
+    exit($g->validate && $errors == 0 ? 0 : 1);' "$1" 2>"$work/validate" ||
+    fail "$2 does not validate: $(head -5 "$work/validate")"
+  [ -s "$work/validate" ] && fail "$2: $(head -5 "$work/validate")"
+  return 0
+}
+
+round_trip() {  # NAME DIR OPTIONS...
+  name=$1 db=$2
+  shift 2
+  "$sheet" -q --all --notes "$db" >"$work/before.txt"
+  for form in "--gedcom 5.5.1" "--charset ansel" "--gedcom 7.0"; do
+    label="$name $form"
+    # shellcheck disable=SC2086
+    "$export" -q $form "$db" -o "$work/file.ged" 2>"$work/report" ||
+      { fail "$label: export failed: $(cat "$work/report")"; continue; }
+    grep -q "not written as it stands" "$work/report" &&
+      fail "$label: a sound database reports a loss: $(cat "$work/report")"
+    rm -rf "$work/db"
+    "$import" -q "$work/file.ged" "$work/db" >"$work/import" 2>&1 ||
+      { fail "$label: import failed: $(cat "$work/import")"; continue; }
+    # Everything but the submitter, which has no place in the database.
+    sed -n '/^Not imported/,$p' "$work/import" | sed 1d |
+      grep -v "^  SUBM record: 1$" >"$work/left" &&
+      fail "$label: lines the import left out: $(cat "$work/left")"
+    "$sheet" -q --all --notes "$work/db" >"$work/after.txt"
+    cmp -s "$work/before.txt" "$work/after.txt" ||
+      fail "$label: the worksheets differ: $(diff "$work/before.txt" \
+        "$work/after.txt" | head -6)"
+    case $form in *7.0*) ;; *) validate "$work/file.ged" "$label" ;; esac
+  done
+}
+
+round_trip sample "$sample"
+for count in 300 5000 32767; do
+  "$gendb" --force "$work/gen$count" "$count" 7 >/dev/null
+  round_trip "generated $count" "$work/gen$count"
+done
+[ "$failures" -eq 0 ] || exit 1
+echo "round trip: the same worksheets"
