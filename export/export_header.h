@@ -17,6 +17,7 @@ constexpr std::string_view kPackedDateTag = "_PAFDATE";   // a date's 4 bytes
 constexpr std::string_view kSexTag = "_PAFSEX";           // a sex character
 constexpr std::string_view kIdBytesTag = "_PAFID";        // the ID's bytes
 constexpr std::string_view kOpenNotesTag = "_PAFNOEOL";   // notes end mid-line
+constexpr std::string_view kRinTag = "_PAFRIN";           // 7.0: the RIN
 constexpr std::string_view kSubmitterXref = "U1";
 
 // HEAD (and in 5.5.1 the submitter record it points to), dated `when`.

@@ -234,7 +234,9 @@ void PutIndividual(Walk& walk, int32_t rin) {
     PutGedcomLine(walk.out, 1, "FAMS", Pointer(FamilyXref(ref)));
   }
   PutId(walk, person);
-  PutGedcomLine(walk.out, 1, "RIN", std::to_string(rin));
+  PutGedcomLine(walk.out, 1,
+                walk.out.version == GedcomVersion::k70 ? kRinTag : "RIN",
+                std::to_string(rin));
   walk.report.notes += PutNotes(walk, 1, notes, what);
   ++walk.report.individuals;
 }

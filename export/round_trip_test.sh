@@ -3,11 +3,12 @@
 # the same `linden-sheet --all --notes` as the database it was made from,
 # for the sample and generated databases of several sizes, in GEDCOM 5.5.1
 # (UTF-8 and ANSEL) and 7.0. Each 5.5.1 file validates under libgedcom-perl
-# where it is installed.
+# where it is installed, each 7.0 file under gedcom7_check.py and the
+# GEDCOM 7 validation data.
 #
-# Usage: round_trip_test.sh EXPORT IMPORT SHEET GENDB SAMPLE_DIR
+# Usage: round_trip_test.sh EXPORT IMPORT SHEET GENDB SAMPLE_DIR CHECKER DATA
 set -eu
-export=$1 import=$2 sheet=$3 gendb=$4 sample=$5
+export=$1 import=$2 sheet=$3 gendb=$4 sample=$5 checker=$6 rules=$7
 work=$(mktemp -d "${TMPDIR:-/tmp}/linden-round-trip.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -29,6 +30,12 @@ validate() {
     fail "$2 does not validate: $(head -5 "$work/validate")"
   [ -s "$work/validate" ] && fail "$2: $(head -5 "$work/validate")"
   return 0
+}
+
+checks7=yes
+command -v python3 >/dev/null 2>&1 || {
+  echo "python3 is missing: the 7.0 files are not checked"
+  checks7=""
 }
 
 round_trip() {  # NAME DIR OPTIONS...
@@ -53,7 +60,13 @@ round_trip() {  # NAME DIR OPTIONS...
     cmp -s "$work/before.txt" "$work/after.txt" ||
       fail "$label: the worksheets differ: $(diff "$work/before.txt" \
         "$work/after.txt" | head -6)"
-    case $form in *7.0*) ;; *) validate "$work/file.ged" "$label" ;; esac
+    case $form in
+      *7.0*)
+        [ -z "$checks7" ] ||
+          python3 "$checker" "$rules" "$work/file.ged" >"$work/check" ||
+            fail "$label is no valid GEDCOM 7.0: $(head -5 "$work/check")" ;;
+      *) validate "$work/file.ged" "$label" ;;
+    esac
   done
 }
 

@@ -261,8 +261,15 @@ void ConvertChildren(const GedcomNode& record, ImportedPerson& person,
   }
 }
 
+// GEDCOM 7 has no RIN: linden-export writes the RIN there as _PAFRIN.
+const GedcomNode* RinLine(const GedcomNode& record) {
+  const GedcomNode* rin = FindChild(record, "RIN");
+  return rin != nullptr ? rin : FindChild(record, "_PAFRIN");
+}
+
 void ReadRinLine(const GedcomNode& record, ImportedPerson& person) {
-  const GedcomNode* rin = TakeChild(record, "RIN");
+  const GedcomNode* rin = RinLine(record);
+  if (rin != nullptr) Take(rin);
   if (rin == nullptr) return;
   person.rinLine = rin->line;
   person.rinTag = RinTagOf(record);
@@ -272,7 +279,7 @@ void ReadRinLine(const GedcomNode& record, ImportedPerson& person) {
 }  // namespace
 
 int32_t RinTagOf(const GedcomNode& record) {
-  const GedcomNode* rin = FindChild(record, "RIN");
+  const GedcomNode* rin = RinLine(record);
   if (rin == nullptr) return 0;
   std::string value = SquashBlanks(rin->value);
   if (value.empty() || value.size() > 5) return 0;
