@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 #include "worksheet/output_channel.h"
 
 namespace {
