@@ -86,15 +86,17 @@ void PutName(Walk& walk, const IndividualRecord& person, const std::string& what
   if (surname.find('/') != std::string::npos || given.find('/') != std::string::npos) {
     AddLoss(walk.report, what, "a slash in a name");
   }
-  std::string value = Exported(walk, given, what, "the given names");
-  if (!value.empty()) value += ' ';
-  value += "/" + Exported(walk, surname, what, "the surname") + "/";
+  const std::string givenText = Exported(walk, given, what, "the given names");
+  const std::string surnameText = Exported(walk, surname, what, "the surname");
   const std::string titleText = Exported(walk, title, what, "the title");
+  std::string value = givenText;
+  if (!value.empty()) value += ' ';
+  value += "/" + surnameText + "/";
   if (!titleText.empty()) value += " " + titleText;
   PutGedcomLine(walk.out, 1, "NAME", value);
-  if (!given.empty()) PutEncodedText(walk.out, 2, "GIVN", Exported(walk, given, what, "the given names"));
-  if (!surname.empty()) PutEncodedText(walk.out, 2, "SURN", Exported(walk, surname, what, "the surname"));
-  if (!titleText.empty()) PutEncodedText(walk.out, 2, "NSFX", titleText);
+  if (!givenText.empty()) PutGedcomLine(walk.out, 2, "GIVN", givenText);
+  if (!surnameText.empty()) PutGedcomLine(walk.out, 2, "SURN", surnameText);
+  if (!titleText.empty()) PutGedcomLine(walk.out, 2, "NSFX", titleText);
 }
 
 // The four parts joined by ", "; a missing part is empty between its
