@@ -5,6 +5,8 @@
 #include <string>
 
 #include "export/export_text.h"
+#include "gedcom/ansel.h"
+#include "gedcom/pc_text.h"
 
 namespace {
 
@@ -113,6 +115,33 @@ TEST(GedcomOutTest, ControlBytesAndSignsWithoutAnAnselFormAreCounted) {
   EXPECT_EQ(ExportText("\x81\xC4", ExportCharset::kAnsel, replaced),
             "\xE8u?");  // ü as umlaut + u; no frames in ANSEL
   EXPECT_EQ(replaced, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte the export writes as a letter comes back as that byte through
+// the import's character tables, as they read the export's files.
+TEST(ExportTextTest, EveryWrittenByteReadsBack) {
+  ReadCodePageLettersExactly(true);
+  for (ExportCharset charset : {ExportCharset::kUtf8, ExportCharset::kAnsel}) {
+    std::string lost;
+    for (int b = 32; b < 256; ++b) {
+      const auto byte = static_cast<uint8_t>(b);
+      if (!HasExportForm(byte, charset)) continue;
+      int32_t replaced = 0;
+      const std::string text(1, static_cast<char>(byte));
+      const std::string written = ExportText(text, charset, replaced);
+      const std::string utf8 =
+          charset == ExportCharset::kUtf8 ? written : AnselToUtf8(written);
+      if (ToPcText(utf8).bytes != text) lost += std::to_string(b) + " ";
+    }
+    EXPECT_EQ(lost, "") << (charset == ExportCharset::kUtf8 ? "UTF-8" : "ANSEL");
+  }
+  ReadCodePageLettersExactly(false);
+  // Other files keep their Greek words in Latin letters.
+  EXPECT_EQ(ToPcText("\xCE\xB1").bytes, "a");
 }
 
 }  // namespace

@@ -6,9 +6,15 @@
 # where it is installed, each 7.0 file under gedcom7_check.py and the
 # GEDCOM 7 validation data.
 #
-# Usage: round_trip_test.sh EXPORT IMPORT SHEET GENDB SAMPLE_DIR CHECKER DATA
+# The database of export/testdata/every_letter.txt holds every byte of the
+# code page and the fields GEDCOM has no word for; ANSEL lacks some of its
+# signs, so it goes through UTF-8 and 7.0 only.
+#
+# Usage: round_trip_test.sh EXPORT IMPORT SHEET GENDB MKDB SAMPLE_DIR CHECKER
+#        DATA
 set -eu
-export=$1 import=$2 sheet=$3 gendb=$4 sample=$5 checker=$6 rules=$7
+export=$1 import=$2 sheet=$3 gendb=$4 mkdb=$5 sample=$6 checker=$7 rules=$8
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/linden-round-trip.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -38,11 +44,12 @@ command -v python3 >/dev/null 2>&1 || {
   checks7=""
 }
 
-round_trip() {  # NAME DIR OPTIONS...
+round_trip() {  # NAME DIR [FORM...]
   name=$1 db=$2
   shift 2
+  [ $# -gt 0 ] || set -- "--gedcom 5.5.1" "--charset ansel" "--gedcom 7.0"
   "$sheet" -q --all --notes "$db" >"$work/before.txt"
-  for form in "--gedcom 5.5.1" "--charset ansel" "--gedcom 7.0"; do
+  for form in "$@"; do
     label="$name $form"
     # shellcheck disable=SC2086
     "$export" -q $form "$db" -o "$work/file.ged" 2>"$work/report" ||
@@ -71,6 +78,8 @@ round_trip() {  # NAME DIR OPTIONS...
 }
 
 round_trip sample "$sample"
+"$mkdb" "$here/testdata/every_letter.txt" "$work/letters" >/dev/null
+round_trip "every letter" "$work/letters" "--gedcom 5.5.1" "--gedcom 7.0"
 for count in 300 5000 32767; do
   "$gendb" --force "$work/gen$count" "$count" 7 >/dev/null
   round_trip "generated $count" "$work/gen$count"

@@ -2,6 +2,7 @@
 
 #include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_name.h"
+#include "gedcom/pc_text.h"
 
 std::string At(std::string_view xref) { return "@" + std::string(xref) + "@"; }
 
@@ -78,6 +79,10 @@ std::string SourceTitle(const GedcomNode& source) {
 
 void ReadHeader(GedcomConversion& conversion, const GedcomNode& header) {
   Take(&header);
+  // linden-export's files write each byte of the code page as its letter.
+  const GedcomNode* source = FindChild(header, "SOUR");
+  ReadCodePageLettersExactly(source != nullptr &&
+                             SquashBlanks(source->value) == "LINDEN");
   const GedcomNode* gedc = FindChild(header, "GEDC");
   const GedcomNode* version = gedc != nullptr ? FindChild(*gedc, "VERS")
                                               : nullptr;
