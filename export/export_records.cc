@@ -9,6 +9,7 @@
 
 #include "database/database_view.h"
 #include "export/export_header.h"
+#include "gedcom/gedcom_name.h"
 
 namespace {
 
@@ -111,15 +112,26 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
     if (parts[i].empty()) {
       AddLoss(walk.report, what, "an empty place part written as a missing one");
     }
-    if (parts[i].find(',') != std::string::npos) {
-      AddLoss(walk.report, what, "a place part that holds a comma");
-    }
     used = i + 1;
   }
+  std::array<std::string, 4> written;
   std::string value;
   for (size_t i = 0; i < used; ++i) {
     if (i > 0) value += ", ";
-    value += Exported(walk, parts[i], what, "a place");
+    written[i] = Exported(walk, parts[i], what, "a place");
+    value += written[i];
+  }
+  // A part that holds a comma comes back as it was only where the import
+  // folds the extra parts into the first again.
+  if (value.find(',') != std::string::npos) {
+    std::vector<std::string> back = FoldPlace(SplitPlace(value), parts.size());
+    back.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (back[i] != written[i]) {
+        AddLoss(walk.report, what, "a place part that holds a comma");
+        break;
+      }
+    }
   }
   return value;
 }
