@@ -65,7 +65,7 @@ std::string Exported(Walk& walk, std::string_view text, const std::string& what,
   int32_t replaced = 0;
   std::string out = ExportText(text, walk.out.charset, replaced);
   AddReplaced(walk, what, replaced, where);
-  return out;
+  return EscapeAtSigns(out, walk.out.version);
 }
 
 // --- Names, places, dates --------------------------------------------------
@@ -176,7 +176,8 @@ void PutId(Walk& walk, const IndividualRecord& person) {
   }
   std::string_view bytes(reinterpret_cast<const char*>(person.id.data()), length);
   int32_t replaced = 0;
-  const std::string text = ExportText(bytes, walk.out.charset, replaced);
+  const std::string text =
+      EscapeAtSigns(ExportText(bytes, walk.out.charset, replaced), walk.out.version);
   PutGedcomLine(walk.out, 1, "REFN", text);
   if (replaced != 0 || bytes.find('\0') != std::string_view::npos) {
     PutGedcomLine(walk.out, 1, kIdBytesTag, Hex(person.id.data(), length));

@@ -65,7 +65,9 @@ size_t SplitPoint(std::string_view text, size_t most, ExportCharset charset) {
   if (starts.back() > most) starts.pop_back();
   for (size_t i = starts.size(); i-- > 1;) {
     const size_t cut = starts[i];
-    if (text[cut - 1] != ' ' && text[cut] != ' ') return cut;
+    if (text[cut - 1] != ' ' && text[cut] != ' ' && text[cut - 1] != '@') {
+      return cut;
+    }
   }
   // Blanks all the way (or one character longer than a line): a split
   // beside a blank, or inside the character, is all there is.
@@ -90,6 +92,19 @@ void PutEncodedText(GedcomOut& out, int level, std::string_view tag,
   }
 }
 
+std::string EscapeAtSigns(std::string_view text, GedcomVersion version) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool lineStart = i == 0 || text[i - 1] == '\n';
+    if (text[i] == '@' && (version == GedcomVersion::k551 || lineStart)) {
+      out += '@';
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 int32_t PutGedcomText(GedcomOut& out, int level, std::string_view tag,
                       std::string_view text) {
   std::string encoded;
@@ -106,7 +121,7 @@ int32_t PutGedcomText(GedcomOut& out, int level, std::string_view tag,
     encoded += '\n';
     start = end + 1;
   }
-  PutEncodedText(out, level, tag, encoded);
+  PutEncodedText(out, level, tag, EscapeAtSigns(encoded, out.version));
   return replaced;
 }
 

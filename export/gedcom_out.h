@@ -38,12 +38,17 @@ int32_t PutGedcomText(GedcomOut& out, int level, std::string_view tag,
 // A text already in the file's character set, as above.
 void PutEncodedText(GedcomOut& out, int level, std::string_view tag,
                     std::string_view text);
+// A text value with its at signs as the version writes them: every one
+// doubled in 5.5.1, one that starts a line in 7.0 (so that no text reads
+// as a pointer).
+std::string EscapeAtSigns(std::string_view text, GedcomVersion version);
+
 // Hands on what is gathered; false when the sink failed, now or before.
 bool FlushGedcom(GedcomOut& out);
 
 // Where a piece of `text` of at most `most` bytes ends: never inside a
-// character, and never beside a blank where the text allows, as readers
-// drop the blanks at a split.
+// character nor between the two at signs of "@@", and never beside a
+// blank where the text allows, as readers drop the blanks at a split.
 size_t SplitPoint(std::string_view text, size_t most, ExportCharset charset);
 
 #endif  // LINDEN_EXPORT_GEDCOM_OUT_H_
