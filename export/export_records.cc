@@ -4,12 +4,14 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "database/database_view.h"
 #include "export/export_header.h"
 #include "gedcom/gedcom_name.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ struct Walk {
   int32_t marriageCount = 0;
   std::vector<uint8_t> sexes;               // by RIN, read first
   std::vector<int32_t> childFamily;         // by RIN: the first chain it is in
+  // The first spelling of each name and place text met, by its text in
+  // capitals: the import keeps one spelling of texts that differ only in
+  // the case of a-z.
+  std::unordered_map<std::string, std::string> spellings;
   IndividualRecord individual;
   MarriageRecord marriage;
 };
@@ -60,6 +66,26 @@ std::string Hex(const uint8_t* bytes, size_t size) {
   return text;
 }
 
+// The import keeps 16 bytes of a name or place text, as PAF wrote them.
+constexpr size_t kImportedTextWidth = 16;
+
+// Reports a text whose letters differ only in case from one met before,
+// and one longer than the import keeps.
+void CheckSpelling(Walk& walk, const std::string& text, const std::string& what) {
+  if (text.empty()) return;
+  if (text.size() > kImportedTextWidth) {
+    AddLoss(walk.report, what, "\"" + Cp437ToUtf8(text) + "\" has " +
+                                   std::to_string(text.size()) +
+                                   " bytes; the import keeps 16");
+  }
+  const auto [at, added] = walk.spellings.try_emplace(UpperCaseLetters(text), text);
+  if (!added && at->second != text) {
+    AddLoss(walk.report, what,
+            "\"" + Cp437ToUtf8(text) + "\" differs only in case from \"" +
+                Cp437ToUtf8(at->second) + "\"; the import keeps the first");
+  }
+}
+
 std::string Exported(Walk& walk, std::string_view text, const std::string& what,
                      std::string_view where) {
   int32_t replaced = 0;
@@ -74,12 +100,15 @@ void PutName(Walk& walk, const IndividualRecord& person, const std::string& what
   std::string given;
   for (NameRef ref : {person.given1, person.given2, person.given3}) {
     std::string text = ReadNameText(walk.view, ref);
+    CheckSpelling(walk, text, what);
     if (text.empty()) continue;
     if (!given.empty()) given += ' ';
     given += text;
   }
   const std::string surname = ReadNameText(walk.view, person.surname);
+  if (surname.size() > kImportedTextWidth) CheckSpelling(walk, surname, what);
   const std::string title = ReadNameText(walk.view, person.title);
+  CheckSpelling(walk, title, what);
   if (given.empty() && surname.empty() && title.empty()) return;
   if (ReadNameText(walk.view, person.given1).empty() && !given.empty()) {
     AddLoss(walk.report, what, "given names without a first one");
@@ -109,6 +138,7 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
   for (size_t i = 0; i < refs.size(); ++i) {
     if (refs[i] == 0) continue;
     parts[i] = ReadNameText(walk.view, refs[i]);
+    CheckSpelling(walk, parts[i], what);
     if (parts[i].empty()) {
       AddLoss(walk.report, what, "an empty place part written as a missing one");
     }
@@ -360,7 +390,7 @@ std::string ReadNotesText(DatabaseView& view, uint16_t notes, bool& cut) {
 
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
                         ExportReport& report, const ExportStep& step) {
-  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}};
+  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}};
   walk.individualCount = ReadRecordCount(view, kIndividualFile);
   walk.marriageCount = ReadRecordCount(view, kMarriageFile);
   walk.sexes.assign(static_cast<size_t>(walk.individualCount) + 1, 0);
