@@ -47,7 +47,8 @@ void PutPlaceForm(GedcomOut& out) {
 
 void PutSchema(GedcomOut& out) {
   PutGedcomLine(out, 1, "SCHMA");
-  for (std::string_view tag : {kPackedDateTag, kSexTag, kIdBytesTag, kOpenNotesTag, kRinTag}) {
+  for (std::string_view tag : {kPackedDateTag, kSexTag, kIdBytesTag, kOpenNotesTag, kRinTag,
+                              kPlaceTag}) {
     std::string uri(kTagUriBase);
     uri += tag.substr(1);
     PutGedcomLine(out, 2, "TAG", std::string(tag) + " " + uri);

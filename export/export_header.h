@@ -18,6 +18,7 @@ constexpr std::string_view kSexTag = "_PAFSEX";           // a sex character
 constexpr std::string_view kIdBytesTag = "_PAFID";        // the ID's bytes
 constexpr std::string_view kOpenNotesTag = "_PAFNOEOL";   // notes end mid-line
 constexpr std::string_view kRinTag = "_PAFRIN";           // 7.0: the RIN
+constexpr std::string_view kPlaceTag = "_PAFPLAC";        // parts with commas
 constexpr std::string_view kSubmitterXref = "U1";
 
 // HEAD (and in 5.5.1 the submitter record it points to), dated `when`.

@@ -130,9 +130,11 @@ void PutName(Walk& walk, const IndividualRecord& person, const std::string& what
 }
 
 // The four parts joined by ", "; a missing part is empty between its
-// commas, missing parts at the end are left out.
+// commas, missing parts at the end are left out. Where a part holds a
+// comma that would part it on the way back, `own` gets the parts for
+// Linden's tag _PAFPLAC.
 std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
-                       const std::string& what) {
+                       const std::string& what, std::string& own) {
   std::array<std::string, 4> parts;
   size_t used = 0;
   for (size_t i = 0; i < refs.size(); ++i) {
@@ -156,10 +158,12 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
   if (value.find(',') != std::string::npos) {
     std::vector<std::string> back = FoldPlace(SplitPlace(value), parts.size());
     back.resize(parts.size());
-    for (size_t i = 0; i < parts.size(); ++i) {
-      if (back[i] != written[i]) {
-        AddLoss(walk.report, what, "a place part that holds a comma");
-        break;
+    if (!std::equal(back.begin(), back.end(), written.begin())) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (!own.empty()) own += ' ';
+        own += refs[i] == 0 ? std::string("-")
+                            : Hex(reinterpret_cast<const uint8_t*>(parts[i].data()),
+                                  parts[i].size());
       }
     }
   }
@@ -177,11 +181,13 @@ void PutDate(Walk& walk, int level, const ExportedDate& date) {
 void PutEvent(Walk& walk, std::string_view tag, const PafDate& packed,
               const std::array<NameRef, 4>& places, const std::string& what) {
   const ExportedDate date = ExportDate(packed, walk.out.version);
-  const std::string place = PlaceValue(walk, places, what);
+  std::string own;
+  const std::string place = PlaceValue(walk, places, what, own);
   if (!date.present && place.empty()) return;
   PutGedcomLine(walk.out, 1, tag);
   if (date.present) PutDate(walk, 2, date);
   if (!place.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
+  if (!own.empty()) PutGedcomLine(walk.out, 3, kPlaceTag, own);
 }
 
 // --- Individuals -----------------------------------------------------------

@@ -78,9 +78,38 @@ void ConvertDate(const GedcomNode& date, std::string_view label,
                          SquashBlanks(date.value) + std::string(with));
 }
 
+// linden-export's _PAFPLAC: the four parts of a place whose parts hold
+// commas, each part's bytes in hex or "-" for a missing one.
+bool ReadOwnPlace(std::string_view value, std::array<std::string, 4>& places) {
+  std::array<std::string, 4> parts;
+  size_t count = 0;
+  size_t at = 0;
+  while (at < value.size()) {
+    const size_t end = std::min(value.find(' ', at), value.size());
+    if (end > at) {
+      if (count == parts.size()) return false;
+      std::string_view token = value.substr(at, end - at);
+      if (token != "-" && !ParseOwnBytes(token, kNameFieldWidth, parts[count])) {
+        return false;
+      }
+      ++count;
+    }
+    at = end + 1;
+  }
+  if (count != parts.size()) return false;
+  places = parts;
+  return true;
+}
+
 void ConvertPlace(const GedcomNode& place, std::string_view label,
                   ImportReport& report, EventPlan& plan, std::string& notes,
                   std::string_view with) {
+  if (const GedcomNode* own = TakeChild(place, "_PAFPLAC")) {
+    if (ReadOwnPlace(own->value, plan.places)) {
+      Take(&place);
+      return;
+    }
+  }
   std::string whole = PlaceText(place);
   std::vector<std::string> parts = SplitPlace(whole);
   std::vector<std::string> folded = FoldPlace(parts, kPlaceParts);
