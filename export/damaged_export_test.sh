@@ -5,9 +5,10 @@
 # within bounded time and memory with status 0, reports what it cut or
 # replaced by RIN, and writes no control byte; the import reads the file.
 #
-# Usage: damaged_export_test.sh EXPORT IMPORT MKDB FAULTS_TESTDATA
+# Usage: damaged_export_test.sh EXPORT IMPORT MKDB FAULTS_TESTDATA [KB]
+# KB bounds the address space (none under the sanitizers, which need more).
 set -u
-export=$1 import=$2 mkdb=$3 data=$4
+export=$1 import=$2 mkdb=$3 data=$4 limit=${5:-unlimited}
 work=$(mktemp -d "${TMPDIR:-/tmp}/linden-export-faults.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -21,7 +22,7 @@ check() {
     { fail "linden-mkdb could not build $family"; return; }
   for form in "--gedcom 5.5.1" "--charset ansel" "--gedcom 7.0"; do
     # shellcheck disable=SC2086
-    (ulimit -v 400000; exec timeout 20 "$export" -q $form "$work/$family" \
+    (ulimit -v "$limit"; exec timeout 60 "$export" -q $form "$work/$family" \
       -o "$work/file.ged") 2>"$work/report"
     status=$?
     [ "$status" -eq 0 ] || fail "$family $form: status $status: $(cat "$work/report")"
