@@ -12,9 +12,9 @@
 #include "gedcom/gedcom_lines.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "platform/command_options.h"
+#include "command/command_options.h"
 #include "platform/cp437.h"
-#include "platform/progress_line.h"
+#include "command/progress_line.h"
 
 namespace fs = std::filesystem;
 

@@ -11,14 +11,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "command/command_options.h"
+#include "command/output_file.h"
+#include "command/progress_line.h"
 #include "database/database_view.h"
 #include "database/records.h"
-#include "platform/command_options.h"
 #include "platform/file_system.h"
 #include "platform/pdf_document.h"
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
-#include "platform/progress_line.h"
 #include "platform/run_settings.h"
 #include "platform/run_time_error.h"
 #include "sheet/gaps_report.h"
@@ -45,12 +46,13 @@ struct SheetRun {
   std::string databaseDir;  // the host path, ending in a separator
   RunSettings settings;
   std::ostream* stream = nullptr;  // standard output, unless `output` is open
-  int output = -1;                 // the descriptor of --output's file
+  CommandOutputFile output;        // --output's file
   int writeError = 0;              // the errno of a failed write to it
   bool utf8 = false;
   bool pdf = false;                  // --format pdf
   PaperSize paper = PaperSize::kA4;  // of the PDF
-  bool failed = false;
+  bool failed = false;   // some RIN was not written
+  bool stopped = false;  // the run failed: --output's old file stays
   IndividualRecord individual;
   MarriageRecord marriage;
 };
@@ -95,42 +97,35 @@ bool IsDatabaseFile(const SheetRun& run, const struct stat& info) {
                                      static_cast<uint64_t>(info.st_ino)});
 }
 
-// Opens --output's file without emptying it, so that what was opened can
-// be looked at first: a file of the database, by any name, is refused
-// untouched; a terminal gets the glyphs, never the raw bytes.
+// Refuses --output's file where it is one of the database's files.
+OutputRefusal DatabaseRefusal(const SheetRun& run) {
+  return [&run](const FileIdentity& file) {
+    return IsDatabaseFile(run.databaseDir, file)
+               ? run.options.outputPath + " is a file of the database"
+               : std::string();
+  };
+}
+
+// Opens --output's file: a file of the database, by any name, is refused
+// untouched; a regular file is written beside and renamed into place at
+// the end; a terminal gets the glyphs, never the raw bytes.
 bool OpenOutput(SheetRun& run, std::string& error) {
   const std::string& path = run.options.outputPath;
   if (IsDatabaseFileName(path)) {
     error = path + " is a file of the database";
     return false;
   }
-  int descriptor = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (descriptor < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!OpenOutputFile(path, DatabaseRefusal(run), run.output, error)) {
     return false;
   }
-  struct stat info;
-  if (::fstat(descriptor, &info) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  } else if (IsDatabaseFile(run, info)) {
-    error = path + " is a file of the database";
-  } else if (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  }
-  if (!error.empty()) {
-    ::close(descriptor);
-    return false;
-  }
-  if (::isatty(descriptor) == 1) {
+  if (run.output.terminal) {
     if (run.pdf) {
-      ::close(descriptor);
+      DiscardOutputFile(run.output);
       error = kNoPdfOnATerminal;
       return false;
     }
     run.utf8 = true;
   }
-  run.output = descriptor;
   return true;
 }
 
@@ -168,27 +163,13 @@ void LoadPaper(SheetRun& run, std::ostream& err) {
   run.paper = config.printer.paper;
 }
 
-// All of the bytes to --output's file; false with the errno in `error`
-// when it fails.
-bool WriteDescriptor(int descriptor, std::string_view bytes, int& error) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 BlockWriter StreamWriter(SheetRun& run) {
-  if (run.output >= 0) {
-    const int descriptor = run.output;
+  if (run.output.descriptor >= 0) {
+    const CommandOutputFile* file = &run.output;
     int* error = &run.writeError;
-    return [descriptor, error](std::string_view bytes) {
-      return WriteDescriptor(descriptor, bytes, *error);
+    return [file, error](std::string_view bytes) {
+      *error = WriteOutputFile(*file, bytes);
+      return *error == 0;
     };
   }
   std::ostream* stream = run.stream;
@@ -277,12 +258,14 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
     EndProgress(progress);
     finish();
     ReportStop(stop, rin, streams.err);
+    run.stopped = true;
     return kSomeNotWritten;
   }
   EndProgress(progress);
   if (!finish()) {
     streams.err << "linden-sheet: cannot write the worksheets"
                 << WriteReason(run) << '\n';
+    run.stopped = true;
     return kSomeNotWritten;
   }
   return run.failed ? kSomeNotWritten : kAllWritten;
@@ -300,6 +283,7 @@ int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   if (!StreamWriter(run)(plan.str())) {
     streams.err << "linden-sheet: cannot write the plan" << WriteReason(run)
                 << '\n';
+    run.stopped = true;
     return kSomeNotWritten;
   }
   return status;
@@ -312,6 +296,19 @@ std::string DatabaseDirectory(const std::string& directory) {
   if (failure) path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   return path;
+}
+
+// Puts --output's file in place when everything asked for could be written
+// (RINs out of range aside), else removes it, so that the old file stays.
+void EndOutput(SheetRun& run, int& status, std::ostream& err) {
+  if (run.output.descriptor < 0) return;
+  std::string error;
+  if (status == kAllWritten || (status == kSomeNotWritten && !run.stopped)) {
+    if (CommitOutputFile(run.output, DatabaseRefusal(run), error)) return;
+    err << "linden-sheet: " << error << '\n';
+    status = kSomeNotWritten;
+  }
+  DiscardOutputFile(run.output);
 }
 
 int Sheet(SheetRun& run, const SheetStreams& streams) {
@@ -331,12 +328,7 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
     status = run.options.gaps ? WriteGaps(run, streams)
                               : WriteWorksheets(run, streams);
   }
-  if (run.output >= 0 && ::close(run.output) != 0 && status == kAllWritten) {
-    run.writeError = errno;
-    streams.err << "linden-sheet: cannot write the worksheets"
-                << WriteReason(run) << '\n';
-    status = kSomeNotWritten;
-  }
+  EndOutput(run, status, streams.err);
   InstallRunTimeErrorHook(previousHook);
   InstallFileSystem(previousFiles);
   return status;

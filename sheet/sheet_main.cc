@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_output.h"
+#include "command/command_output.h"
 #include "sheet/sheet_command.h"
 #include "sheet/sheet_options.h"
 

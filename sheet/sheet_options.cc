@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/command_options.h"
+#include "command/command_options.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_options.h"
-#include "platform/command_output.h"
+#include "command/command_options.h"
+#include "command/command_output.h"
 #include "builder/database_description.h"
 #include "builder/database_directory.h"
 
