@@ -54,10 +54,9 @@ void InstallHandlers() {
   }
 }
 
-// Marks `path` for removal on an ending signal; false when no slot is
-// free or the path is too long (it is written all the same).
+// Marks `path` for removal on an ending signal, where a slot is free and
+// the path fits (it is written all the same otherwise).
 void Remember(const std::string& path) {
-  InstallHandlers();
   for (PendingFile& pending : pendingFiles) {
     if (pending.used != 0 || path.size() >= pending.path.size()) continue;
     std::memcpy(pending.path.data(), path.c_str(), path.size() + 1);
@@ -137,9 +136,17 @@ int OpenTemporary(CommandOutputFile& file, bool exists,
   fs::path target(file.target);
   std::string name = "." + target.filename().string() + ".XXXXXX";
   std::string temporary = (target.parent_path() / name).string();
+  // No ending signal between making the file and noting it for removal.
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int number : kEndingSignals) sigaddset(&ending, number);
+  InstallHandlers();
+  sigprocmask(SIG_BLOCK, &ending, &previous);
   int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  Remember(temporary);
+  const int error = errno;
+  if (descriptor >= 0) Remember(temporary);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (descriptor < 0) return error;
   ::fchmod(descriptor, NewFileMode(exists, info));
   file.descriptor = descriptor;
   file.temporary = temporary;

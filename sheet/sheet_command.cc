@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "platform/run_time_error.h"
 #include "sheet/gaps_report.h"
 #include "sheet/sheet_devices.h"
+#include "sheet/sheet_files.h"
 #include "sheet/sheet_options.h"
 #include "sheet/sheet_stop.h"
 #include "shell/config_file.h"
@@ -214,16 +216,18 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
   WriteSheetStop(stop, err);
 }
 
-// ": REASON" of a failed write to --output's file, or of a PDF that could
-// not be made for want of cairo or FreeType, when it is known.
-std::string WriteReason(const SheetRun& run) {
+// "cannot write the WHAT to FILE: REASON" of a failed write, the reason
+// where it is known (a PDF may fail for want of cairo or FreeType).
+std::string WriteFailure(const SheetRun& run, std::string_view what) {
+  std::string text = "cannot write the " + std::string(what) + " to ";
+  text += run.output.descriptor >= 0 ? run.options.outputPath
+                                     : std::string("standard output");
   if (run.writeError != 0) {
-    return std::string(": ") + std::strerror(run.writeError);
+    text += std::string(": ") + std::strerror(run.writeError);
+  } else if (run.pdf && !PdfLibrariesMissing().empty()) {
+    text += ": " + PdfLibrariesMissing();
   }
-  if (run.pdf && !PdfLibrariesMissing().empty()) {
-    return ": " + PdfLibrariesMissing();
-  }
-  return {};
+  return text;
 }
 
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
@@ -263,8 +267,8 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   }
   EndProgress(progress);
   if (!finish()) {
-    streams.err << "linden-sheet: cannot write the worksheets"
-                << WriteReason(run) << '\n';
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "worksheets")
+                << '\n';
     run.stopped = true;
     return kSomeNotWritten;
   }
@@ -281,8 +285,7 @@ int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   std::ostringstream plan;
   const int status = WriteGapsPlan(request, plan, streams.err);
   if (!StreamWriter(run)(plan.str())) {
-    streams.err << "linden-sheet: cannot write the plan" << WriteReason(run)
-                << '\n';
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
     run.stopped = true;
     return kSomeNotWritten;
   }
@@ -296,6 +299,21 @@ std::string DatabaseDirectory(const std::string& directory) {
   if (failure) path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   return path;
+}
+
+// The worksheets or the plan; memory that runs out ends the run with a
+// message, not an abort.
+int WriteOrRunOutOfMemory(SheetRun& run, const SheetStreams& streams) {
+  const char* what = run.options.gaps ? "plan" : "worksheets";
+  try {
+    return run.options.gaps ? WriteGaps(run, streams)
+                            : WriteWorksheets(run, streams);
+  } catch (const std::bad_alloc&) {
+    run.writeError = ENOMEM;
+  }
+  run.stopped = true;
+  streams.err << kSheetProgram << ": " << WriteFailure(run, what) << '\n';
+  return kSomeNotWritten;
 }
 
 // Puts --output's file in place when everything asked for could be written
@@ -313,7 +331,8 @@ void EndOutput(SheetRun& run, int& status, std::ostream& err) {
 
 int Sheet(SheetRun& run, const SheetStreams& streams) {
   run.databaseDir = DatabaseDirectory(run.options.directory);
-  PosixFileSystem files;
+  PosixFileSystem host;
+  RecordingFileSystem files(&host);
   FileSystem* previousFiles = InstalledFileSystem();
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
@@ -325,8 +344,7 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   if (!CheckDatabase(run, error) || !OpenStream(run, streams, error)) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
-    status = run.options.gaps ? WriteGaps(run, streams)
-                              : WriteWorksheets(run, streams);
+    status = WriteOrRunOutOfMemory(run, streams);
   }
   EndOutput(run, status, streams.err);
   InstallRunTimeErrorHook(previousHook);

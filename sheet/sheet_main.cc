@@ -1,6 +1,10 @@
 // linden-sheet: research worksheets from the command line.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,13 @@ int main(int argc, char** argv) {
     SheetStreams streams{CommandOutput(), CommandMessages(),
                          ::isatty(STDOUT_FILENO) == 1,
                          ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
-    return RunSheet(arguments, streams);
+    try {
+      return RunSheet(arguments, streams);
+    } catch (const std::bad_alloc&) {
+      // Out of memory outside the run itself (its arguments, its start).
+      CommandMessages() << kSheetProgram << ": " << std::strerror(ENOMEM)
+                        << '\n';
+      return 1;
+    }
   });
 }
