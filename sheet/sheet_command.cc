@@ -27,6 +27,7 @@
 #include "sheet/sheet_devices.h"
 #include "sheet/sheet_files.h"
 #include "sheet/sheet_options.h"
+#include "sheet/sheet_rins.h"
 #include "sheet/sheet_stop.h"
 #include "shell/config_file.h"
 #include "ui/console.h"
@@ -184,16 +185,14 @@ BlockWriter StreamWriter(SheetRun& run) {
 
 void WriteRin(SheetRun& run, DatabaseView& view, OutputSink& sink, int32_t rin,
               std::ostream& err) {
-  if (rin < 1 || rin > run.settings.individualCount) {
-    err << "linden-sheet: RIN " << rin << " is out of range (the database "
-        << "holds RINs 1 to " << run.settings.individualCount << ")\n";
-    run.failed = true;
-    return;
-  }
-  ReadIndividual(view, rin, run.individual);
-  if (run.individual.sex == 'D') {
-    if (run.options.all) return;
-    err << "linden-sheet: RIN " << rin << " is a deleted record\n";
+  auto isDeleted = [&](int32_t asked) {
+    ReadIndividual(view, asked, run.individual);
+    return run.individual.sex == 'D';
+  };
+  if (run.options.all) {
+    if (isDeleted(rin)) return;
+  } else if (!CheckSheetRin(rin, run.settings.individualCount, isDeleted,
+                            err)) {
     run.failed = true;
     return;
   }

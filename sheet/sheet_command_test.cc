@@ -93,6 +93,21 @@ TEST_F(SheetCommandTest, RinsNotWrittenAreReportedAndTheRestWritten) {
   EXPECT_LT(out_.find("Eva WEBER"), out_.find("Hans M"));
 }
 
+// The worksheets and the research plan check the RINs asked for alike.
+TEST_F(SheetCommandTest, WorksheetsAndPlanTellTheSameRinsNotWritten) {
+  const std::vector<std::string> rins = {"0", "2", "4", "3", "99999"};
+  std::vector<std::string> sheets = {Database()};
+  sheets.insert(sheets.end(), rins.begin(), rins.end());
+  std::vector<std::string> plan = sheets;
+  plan.insert(plan.begin(), "--gaps");
+  EXPECT_EQ(Run(sheets), 1);
+  const std::string sheetErrors = err_;
+  EXPECT_EQ(Run(plan), 1);
+  EXPECT_EQ(err_, sheetErrors);
+  EXPECT_NE(sheetErrors.find("RIN 0 is out of range"), std::string::npos)
+      << sheetErrors;
+}
+
 TEST_F(SheetCommandTest, AllSkipsDeletedRecords) {
   EXPECT_EQ(Run({"--all", Database()}), 0) << err_;
   EXPECT_EQ(Count("Worksheet for"), 2u);
