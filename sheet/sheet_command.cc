@@ -134,7 +134,7 @@ bool OpenOutput(SheetRun& run, std::string& error) {
 
 bool OpenStream(SheetRun& run, const SheetStreams& streams,
                 std::string& error) {
-  run.utf8 = run.options.format == SheetFormat::kUtf8 ||
+  run.utf8 = (!run.pdf && WorksheetsInUtf8(run.options, streams.localeUtf8)) ||
              (run.options.outputPath.empty() && streams.outIsTerminal);
   if (run.options.outputPath.empty()) {
     if (run.pdf && streams.outIsTerminal) {
@@ -362,8 +362,11 @@ int RunSheet(const std::vector<std::string>& arguments,
     return kUsage;
   }
   if (run.options.help || run.options.version) {
-    streams.out << (run.options.help ? kSheetUsage
-                                     : VersionText(kSheetProgram));
+    if (run.options.help) {
+      streams.out << kSheetUsage << LocaleFormatHelp(streams.localeUtf8);
+    } else {
+      streams.out << VersionText(kSheetProgram);
+    }
     return kAllWritten;
   }
   return Sheet(run, streams);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_locale.h"
 #include "command/command_output.h"
 #include "sheet/sheet_command.h"
 #include "sheet/sheet_options.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   return RunCommand(kSheetProgram, [&] {
     SheetStreams streams{CommandOutput(), CommandMessages(),
                          ::isatty(STDOUT_FILENO) == 1,
-                         ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
+                         ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO,
+                         LocaleIsUtf8()};
     try {
       return RunSheet(arguments, streams);
     } catch (const std::bad_alloc&) {
