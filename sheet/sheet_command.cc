@@ -283,6 +283,12 @@ int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   request.csv = run.options.format == SheetFormat::kCsv;
   std::ostringstream plan;
   const int status = WriteGapsPlan(request, plan, streams.err);
+  // A plan stopped by a run-time error is not written at all, not even its
+  // header: --output's old file then stays.
+  if (plan.view().empty()) {
+    run.stopped = true;
+    return kSomeNotWritten;
+  }
   if (!StreamWriter(run)(plan.str())) {
     streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
     run.stopped = true;

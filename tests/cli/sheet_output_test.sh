@@ -31,6 +31,12 @@ mkdir "$work/no-notes" && cp "$sample"/*.DAT "$work/no-notes/" &&
 [ $? = 1 ] || fail "no NOTES2.DAT: status not 1"
 grep -qx "  $work/no-notes/NOTES2.DAT: No such file or directory" \
   "$work/err" || fail "no NOTES2.DAT: $(cat "$work/err")"
+# and the run it stopped leaves --output's old file as it was.
+mkdir "$work/stopped" && echo old >"$work/stopped/out.txt"
+"$sheet" -o "$work/stopped/out.txt" "$work/no-notes" 1 2>/dev/null
+[ "$(cat "$work/stopped/out.txt")" = old ] ||
+  fail "no NOTES2.DAT: the old --output was changed"
+only "$work/stopped" out.txt
 
 # A full disk: a device is written directly and named.
 if [ -w /dev/full ]; then
