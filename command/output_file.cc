@@ -169,6 +169,11 @@ bool OpenOutputFile(const std::string& path, const OutputRefusal& refuse,
       return false;
     }
     if (!S_ISREG(info.st_mode)) return OpenDirectly(file, refuse, error);
+    // A file that may not be written is not replaced either.
+    if (::access(file.target.c_str(), W_OK) != 0) {
+      error = CannotWrite(file, errno);
+      return false;
+    }
   }
   const int failure = OpenTemporary(file, exists, info);
   if (failure == 0) return true;

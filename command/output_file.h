@@ -5,7 +5,8 @@
 // SIGINT or SIGHUP while it writes leave the old file as it was and the
 // new one removed. A terminal, a FIFO or another device is written
 // directly. A link at the name is followed to the file it leads to, which
-// is then replaced; one that leads nowhere is itself replaced. A folder
+// is then replaced; one that leads nowhere is itself replaced. A file that
+// may not be written is refused, as writing into it would be; a folder
 // that takes no new file (the file writable, its folder not) has the file
 // emptied and written in place.
 #ifndef LINDEN_COMMAND_OUTPUT_FILE_H_

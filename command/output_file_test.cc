@@ -82,6 +82,20 @@ TEST(OutputFileTest, ReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
+TEST(OutputFileTest, FileThatMayNotBeWrittenIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDirectory dir;
+  const std::string out = dir.File("OUT");
+  WriteHostFile(out, "old");
+  ::chmod(out.c_str(), 0444);
+  CommandOutputFile file;
+  std::string error;
+  EXPECT_FALSE(OpenOutputFile(out, NoRefusal, file, error));
+  EXPECT_EQ(error, "cannot write " + out + ": Permission denied");
+  EXPECT_EQ(ReadHostFile(out), "old");
+  EXPECT_EQ(EntryCount(dir), 1u);
+}
+
 TEST(OutputFileTest, LinkLeadingNowhereIsReplacedNotFollowed) {
   TempDirectory dir;
   const std::string out = dir.File("OUT");
