@@ -282,7 +282,15 @@ int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   request.all = run.options.all;
   request.csv = run.options.format == SheetFormat::kCsv;
   std::ostringstream plan;
-  const int status = WriteGapsPlan(request, plan, streams.err);
+  // The plan's text grows in memory: a failure to grow is memory that ran
+  // out, and nothing of the plan is written.
+  plan.exceptions(std::ios::badbit);
+  int status = kSomeNotWritten;
+  try {
+    status = WriteGapsPlan(request, plan, streams.err);
+  } catch (const std::ios_base::failure&) {
+    throw std::bad_alloc();
+  }
   // A plan stopped by a run-time error is not written at all, not even its
   // header: --output's old file then stays.
   if (plan.view().empty()) {

@@ -3,11 +3,13 @@
 # system's reason, and --output's old file survives a failed run and the
 # signals that end one (SIGTERM, SIGINT, SIGHUP), with nothing left beside
 # it.
-# Usage: sheet_output_test.sh SAMPLE_DIR LINDEN_SHEET LINDEN_GENDB
+# Usage: sheet_output_test.sh SAMPLE_DIR LINDEN_SHEET LINDEN_GENDB SANITIZED
+#   SANITIZED is 1 for a build under the sanitizers (no memory limit then).
 set -u
 sample=$(cd "$1" && pwd)
 sheet=$2
 gendb=$3
+sanitized=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/linden-sheet-output.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -99,6 +101,32 @@ for signal in TERM INT HUP; do
     fail "SIG$signal: the old file was changed"
   only "$work/signal" out.pdf
 done
+
+# Memory that runs out: never an abort. Either the plan is written whole,
+# or the run says so and the old file stays (64 MB of address space, below
+# what the plan of the big database needed as it was first made).
+if [ "$sanitized" = 1 ]; then
+  echo "skipped under the sanitizers: the memory limit"
+else
+  "$gendb" "$work/largest" 32767 >/dev/null || fail "no largest database"
+  mkdir "$work/memory" && echo old >"$work/memory/plan.txt"
+  (
+    ulimit -v 64000
+    exec "$sheet" --gaps --all -o "$work/memory/plan.txt" "$work/largest" \
+      2>"$work/err"
+  )
+  status=$?
+  case $status in
+    0) grep -q '^Research plan: ' "$work/memory/plan.txt" ||
+      fail "out of memory: status 0 without the plan" ;;
+    1) grep -qx "linden-sheet: cannot write the plan to $work/memory/plan.txt: Cannot allocate memory" \
+      "$work/err" || fail "out of memory: $(cat "$work/err")"
+      [ "$(cat "$work/memory/plan.txt")" = old ] ||
+        fail "out of memory: the old file was changed" ;;
+    *) fail "out of memory: status $status: $(cat "$work/err")" ;;
+  esac
+  only "$work/memory" plan.txt
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
