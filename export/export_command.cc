@@ -16,10 +16,11 @@
 #include "export/export_records.h"
 #include "export/export_report.h"
 #include "export/gedcom_out.h"
-#include "platform/command_options.h"
+#include "command/command_options.h"
+#include "command/output_file.h"
+#include "command/progress_line.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/progress_line.h"
 #include "platform/run_time_error.h"
 
 namespace fs = std::filesystem;
@@ -63,74 +64,12 @@ bool IsDatabaseIdentity(const std::string& dir, const struct stat& info) {
                                           static_cast<uint64_t>(info.st_ino)});
 }
 
-// The output file, written beside its place under a name of its own and
-// renamed into place when it is whole: a failed run leaves what was there.
-struct OutputFile {
-  std::string path;
-  std::string temporary;
-  int descriptor = -1;
-  int error = 0;
-};
-
-bool OpenOutputFile(OutputFile& file, const std::string& dir,
-                    std::string& error) {
-  if (IsDatabaseFileName(file.path)) {
-    error = file.path + " is a file of the database";
-    return false;
-  }
-  struct stat info;
-  if (::stat(file.path.c_str(), &info) == 0 && IsDatabaseIdentity(dir, info)) {
-    error = file.path + " is a file of the database";
-    return false;
-  }
-  fs::path place(file.path);
-  fs::path beside = place.parent_path() /
-                    ("." + place.filename().string() + ".linden-XXXXXX");
-  std::string name = beside.string();
-  file.descriptor = ::mkstemp(name.data());
-  if (file.descriptor < 0) {
-    error = "cannot write " + file.path + ": " + std::strerror(errno);
-    return false;
-  }
-  file.temporary = name;
-  return true;
-}
-
-bool WriteAll(int descriptor, std::string_view bytes, int& error) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Closes the file and renames it into place, or removes it.
-bool FinishOutputFile(OutputFile& file, bool keep) {
-  if (file.descriptor < 0) return false;
-  if (::fchmod(file.descriptor, 0666 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-      }()) != 0 && keep) {
-    file.error = errno;
-    keep = false;
-  }
-  if (::close(file.descriptor) != 0 && keep) {
-    file.error = errno;
-    keep = false;
-  }
-  file.descriptor = -1;
-  if (keep && ::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
-    file.error = errno;
-    keep = false;
-  }
-  if (!keep) ::unlink(file.temporary.c_str());
-  return keep;
+// Refuses --output's file where it is one of the database's files.
+OutputRefusal DatabaseRefusal(const std::string& dir, const std::string& path) {
+  return [dir, path](const FileIdentity& file) {
+    return IsDatabaseFile(dir, file) ? path + " is a file of the database"
+                                     : std::string();
+  };
 }
 
 int Export(const ExportOptions& options, const ExportStreams& streams) {
@@ -140,19 +79,26 @@ int Export(const ExportOptions& options, const ExportStreams& streams) {
     streams.err << kExportProgram << ": " << error << '\n';
     return kExportFailed;
   }
-  OutputFile file;
+  CommandOutputFile file;
+  int writeError = 0;
   GedcomOut out;
   out.version = options.version;
   out.charset = options.version == GedcomVersion::k70 ? ExportCharset::kUtf8
                                                       : options.charset;
-  if (!options.outputPath.empty()) {
-    file.path = options.outputPath;
-    if (!OpenOutputFile(file, dir, error)) {
+  const std::string& path = options.outputPath;
+  if (!path.empty()) {
+    if (IsDatabaseFileName(path)) {
+      streams.err << kExportProgram << ": " << path
+                  << " is a file of the database\n";
+      return kExportFailed;
+    }
+    if (!OpenOutputFile(path, DatabaseRefusal(dir, path), file, error)) {
       streams.err << kExportProgram << ": " << error << '\n';
       return kExportFailed;
     }
-    out.sink = [&file](std::string_view bytes) {
-      return WriteAll(file.descriptor, bytes, file.error);
+    out.sink = [&file, &writeError](std::string_view bytes) {
+      writeError = WriteOutputFile(file, bytes);
+      return writeError == 0;
     };
   } else {
     struct stat info;
@@ -184,19 +130,23 @@ int Export(const ExportOptions& options, const ExportStreams& streams) {
     written = FlushGedcom(out) && written;
   } catch (const ExportStopped& stop) {
     EndProgress(progress);
-    FinishOutputFile(file, false);
+    DiscardOutputFile(file);
     streams.err << kExportProgram << ": error number " << stop.number
                 << " reading the database; nothing written\n";
     return kExportFailed;
   }
   EndProgress(progress);
-  if (!options.outputPath.empty()) written = FinishOutputFile(file, written);
   if (!written) {
+    DiscardOutputFile(file);
     streams.err << kExportProgram << ": cannot write "
-                << (options.outputPath.empty() ? "standard output"
-                                               : options.outputPath);
-    if (file.error != 0) streams.err << ": " << std::strerror(file.error);
+                << (path.empty() ? "standard output" : path);
+    if (writeError != 0) streams.err << ": " << std::strerror(writeError);
     streams.err << '\n';
+    return kExportFailed;
+  }
+  if (!path.empty() &&
+      !CommitOutputFile(file, DatabaseRefusal(dir, path), error)) {
+    streams.err << kExportProgram << ": " << error << '\n';
     return kExportFailed;
   }
   WriteExportReport(streams.err, report, kExportProgram);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/command_options.h"
+#include "command/command_options.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/export_command.h"
-#include "platform/command_output.h"
+#include "command/command_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "export/export_command.h"
-#include "platform/command_options.h"
+#include "command/command_options.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #!/bin/sh
 # linden-export's output: never a file of the database (by its name, a hard
-# link, a symbolic link or standard output), never written through a link
-# planted at the name (the link itself is replaced), written beside and
-# renamed into place; and its usage errors.
+# link, a symbolic link or standard output), written beside and renamed
+# into place (a link at the name leads to the file that is replaced, as
+# for every program's --output); and its usage errors.
 #
 # Usage: output_file_test.sh EXPORT SAMPLE_DIR
 set -u
@@ -38,13 +38,14 @@ grep -q "standard output is a file of the database" "$work/err" ||
   fail "no refusal of standard output: $(cat "$work/err")"
 ( cd "$work/db" && sha256sum -c --quiet "$work/sums" ) || fail "the database changed"
 
-# A link planted at the name is replaced, never written through.
-echo "keep" >"$work/victim"
-ln -s "$work/victim" "$work/planted.ged"
-expect 0 "$work/db" -o "$work/planted.ged"
-[ "$(cat "$work/victim")" = keep ] || fail "written through the planted link"
-[ -L "$work/planted.ged" ] && fail "the planted link is still there"
-head -1 "$work/planted.ged" | grep -q "^0 HEAD" || fail "no GEDCOM at the name"
+# A link at the name: the file it leads to is replaced as a whole.
+echo "old" >"$work/target"
+ln "$work/target" "$work/other-name"
+ln -s "$work/target" "$work/link.ged"
+expect 0 "$work/db" -o "$work/link.ged"
+[ -L "$work/link.ged" ] || fail "the link at the name is gone"
+head -1 "$work/target" | grep -q "^0 HEAD" || fail "no GEDCOM in the linked file"
+[ "$(cat "$work/other-name")" = old ] || fail "written into the old file, not beside it"
 
 # Written whole or not at all: a run that fails leaves what was there and
 # no file beside it.
