@@ -24,9 +24,4 @@ using ExportStep = std::function<void(int32_t done)>;
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
                         ExportReport& report, const ExportStep& step);
 
-// The notes of the chain that starts at `notes` as the worksheet shows
-// them: '\n' at every line end the worksheet makes. `cut` tells that the
-// chain came back to a record it had been through.
-std::string ReadNotesText(DatabaseView& view, uint16_t notes, bool& cut);
-
 #endif  // LINDEN_EXPORT_EXPORT_RECORDS_H_
