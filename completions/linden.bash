@@ -1,6 +1,6 @@
 # Bash completion for Linden's programs: linden, linden-import,
-# linden-sheet, linden-export, linden-mkdb and linden-gendb. Installed once under each
-# program's name, so that bash-completion loads it for whichever comes
+# linden-sheet, linden-export, linden-mkdb and linden-gendb. Installed once
+# under each program's name, so that bash-completion loads it for whichever comes
 # first; it needs nothing of bash-completion itself.
 
 # _linden_complete: completes the options of the program in COMP_WORDS[0],

@@ -17,18 +17,19 @@ constexpr std::array<CommandOption, 4> kOptions = {{
 }  // namespace
 
 std::string ExportHelpText() {
-  return "Usage: linden-export [--output FILE | -] [--gedcom 5.5.1 | 7.0]\n"
-         "                     [--charset utf-8 | ansel] [--quiet] DIR\n"
+  return "usage: linden-export [--output FILE | -] [--gedcom 5.5.1|7.0]\n"
+         "                     [--charset utf-8|ansel] [--quiet] DIR\n"
          "Writes the PAF database in DIR as a GEDCOM file.\n"
-         "\n"
-         "  -o, --output FILE   write FILE (written beside it and renamed into\n"
-         "                      place); - or none: standard output\n"
-         "      --gedcom VERS   5.5.1 (the default) or 7.0\n"
-         "      --charset SET   utf-8 (the default) or ansel; 7.0 is always utf-8\n"
-         "  -q, --quiet         no progress line\n"
-         "      --help          this text\n"
-         "      --version       the version\n"
-         "\n"
+         "  -o, --output=FILE\n"
+         "                  write FILE (written beside it and renamed into\n"
+         "                  place) instead of standard output; - is standard\n"
+         "                  output\n"
+         "  --gedcom=VERSION\n"
+         "                  5.5.1 (the default) or 7.0\n"
+         "  --charset=SET   utf-8 (the default) or ansel; 7.0 is always utf-8\n"
+         "  -q, --quiet     no progress line\n"
+         "  -h, --help      this text\n"
+         "  --version       the version\n"
          "The report goes to standard error. Exit status: 0 written, 1 not\n"
          "written, 2 usage error.\n";
 }
@@ -51,7 +52,8 @@ bool ParseExportOptions(const std::vector<std::string>& arguments,
         } else if (given.value == "7.0" || given.value == "7") {
           options.version = GedcomVersion::k70;
         } else {
-          error = "--gedcom takes 5.5.1 or 7.0, not \"" + given.value + "\"";
+          error = "\"" + given.value +
+                  "\" is no GEDCOM version (--gedcom takes 5.5.1 or 7.0)";
           return false;
         }
         break;
@@ -63,7 +65,8 @@ bool ParseExportOptions(const std::vector<std::string>& arguments,
         } else if (given.value == "ansel" || given.value == "ANSEL") {
           options.charset = ExportCharset::kAnsel;
         } else {
-          error = "--charset takes utf-8 or ansel, not \"" + given.value + "\"";
+          error = "\"" + given.value +
+                  "\" is no character set (--charset takes utf-8 or ansel)";
           return false;
         }
         break;

@@ -92,6 +92,8 @@ try() {
       "$program" $mode "$option=$value" -o "$work/out" "$sample" 1 ;;
     linden-import)
       "$program" $mode "$option=$value" "$work/none.ged" "$work/import" ;;
+    linden-export)
+      "$program" -q $mode "$option=$value" -o "$work/out.ged" "$sample" ;;
     *)
       "$program" $mode "$option=$value" "$work/none" "$work/none" ;;
   esac >/dev/null 2>"$work/error" </dev/null
