@@ -65,7 +65,7 @@ class DatabaseViewTest : public ::testing::Test {
   // What one read alone gives, as bytes.
   std::string Direct(int32_t rin) {
     IndividualRecord individual;
-    ReadIndividual(dir.Prefix(), rin, individual);
+    individual = IndividualAt(dir.Prefix(), rin);
     return IndividualBytes(individual);
   }
   std::string Viewed(DatabaseView& view, int32_t rin) {
@@ -109,13 +109,13 @@ TEST_F(DatabaseViewTest, GivesWhatTheReadsOneAtATimeGiveWhateverTheBlocks) {
     }
     for (int ref : {0, 1, 17, count, count + 1, 65535}) {
       MarriageRecord direct, viewed;
-      ReadMarriage(dir.Prefix(), static_cast<MarriageRef>(ref), direct);
+      direct = MarriageAt(dir.Prefix(), static_cast<MarriageRef>(ref));
       ReadMarriage(view, static_cast<MarriageRef>(ref), viewed);
       EXPECT_EQ(MarriageBytes(viewed), MarriageBytes(direct)) << ref;
     }
     for (int ref : {0, 1, 2, 30, 45, 46, 9999}) {
       const NameRef name = static_cast<NameRef>(ref);
-      EXPECT_EQ(ReadNameText(view, name), ReadNameText(dir.Prefix(), name))
+      EXPECT_EQ(ReadNameText(view, name), NameTextAt(dir.Prefix(), name))
           << ref;
     }
     EXPECT_EQ(ReadRecordCount(view, kIndividualFile), count);

@@ -180,6 +180,24 @@ int64_t RecordOffset(int64_t index, int recordSize) {
   return index * recordSize;
 }
 
+PlaceRefs EventPlaceRefs(const IndividualRecord& individual,
+                         IndividualEvent event) {
+  PlaceRefs refs{};
+  const EventFields& fields = kEventFields[static_cast<size_t>(event)];
+  for (int part = 0; part < kPlaceParts; ++part) {
+    refs[part] = individual.*fields.places[part];
+  }
+  return refs;
+}
+
+PlaceRefs MarriagePlaceRefs(const MarriageRecord& marriage) {
+  PlaceRefs refs{};
+  for (int part = 0; part < kPlaceParts; ++part) {
+    refs[part] = marriage.*kMarriagePlaceFields[part];
+  }
+  return refs;
+}
+
 std::string NameEntryText(const NameEntry& entry) {
   auto end = std::find(entry.text.begin(), entry.text.end(), 0);
   return std::string(entry.text.begin(), end);
@@ -276,32 +294,6 @@ int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {
   uint8_t bytes[kHeaderReadSize];
   ReadViewBytes(view, file, 0, bytes, kHeaderReadSize);
   return DecodeRecordCount(bytes, kHeaderReadSize);
-}
-
-// A read on its own: the file is opened, the record read and the file
-// closed.
-void ReadIndividual(std::string_view databaseDir, int32_t rin,
-                    IndividualRecord& individual) {
-  DatabaseView view(databaseDir, 0);
-  ReadIndividual(view, rin, individual);
-}
-
-void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
-                  MarriageRecord& marriage) {
-  DatabaseView view(databaseDir, 0);
-  ReadMarriage(view, marriageRef, marriage);
-}
-
-std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
-  DatabaseView view(databaseDir, 0);
-  return ReadNameText(view, nameRef);
-}
-
-int32_t ReadRecordCount(std::string_view databaseDir,
-                        std::string_view fileName) {
-  DatabaseView view(databaseDir, 0);
-  return ReadRecordCount(
-      view, fileName == kMarriageFileName ? kMarriageFile : kIndividualFile);
 }
 
 int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size) {

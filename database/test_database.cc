@@ -146,3 +146,27 @@ int16_t CountingFileSystem::DeleteFile(std::string_view path) {
   ++deletes;
   return target()->DeleteFile(path);
 }
+
+IndividualRecord IndividualAt(std::string_view databaseDir, int32_t rin) {
+  DatabaseView view(databaseDir, 0);
+  IndividualRecord individual;
+  ReadIndividual(view, rin, individual);
+  return individual;
+}
+
+MarriageRecord MarriageAt(std::string_view databaseDir, MarriageRef ref) {
+  DatabaseView view(databaseDir, 0);
+  MarriageRecord marriage;
+  ReadMarriage(view, ref, marriage);
+  return marriage;
+}
+
+std::string NameTextAt(std::string_view databaseDir, NameRef ref) {
+  DatabaseView view(databaseDir, 0);
+  return ReadNameText(view, ref);
+}
+
+int32_t RecordCountAt(std::string_view databaseDir, DatabaseFile file) {
+  DatabaseView view(databaseDir, 0);
+  return ReadRecordCount(view, file);
+}

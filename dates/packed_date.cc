@@ -50,11 +50,6 @@ const char* QualifierPrefix(int32_t qualifier) {
   }
 }
 
-std::string StatusText(int32_t monthCode) {
-  if (monthCode > kLastNamedCode) return "";
-  return kMonthTexts[monthCode];
-}
-
 void AppendNumber(std::string& text, int32_t value) {
   char digits[12];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -63,10 +58,14 @@ void AppendNumber(std::string& text, int32_t value) {
 
 // Day, month and year with their blank forms, the second year of a dual
 // date when `dualYearOffset` is not 0, and the qualifier before a year.
-std::string CalendarText(const DateFields& fields, int dualYearOffset) {
-  std::string text;
-  text.reserve(32);
-  if (fields.year != 0) text += QualifierPrefix(fields.qualifier);
+// The day's part begins with a blank; a qualifier gets one before it.
+void AppendCalendarText(const DateFields& fields, int dualYearOffset,
+                        std::string& text) {
+  const char* prefix = QualifierPrefix(fields.qualifier);
+  if (fields.year != 0 && *prefix != '\0') {
+    text += ' ';
+    text += prefix;
+  }
   if (fields.day != 0) {
     text += ' ';
     AppendNumber(text, fields.day);
@@ -85,28 +84,39 @@ std::string CalendarText(const DateFields& fields, int dualYearOffset) {
     text += "/ ";
     AppendNumber(text, fields.year + dualYearOffset);
   }
-  return text;
 }
 
-std::string FormatFields(const DateFields& fields, int dualYearOffset) {
-  std::string text = fields.monthCode > kLastMonth
-                         ? StatusText(fields.monthCode)
-                         : CalendarText(fields, dualYearOffset);
-  if (text.empty()) text = kBlankDate;
-  if (text[0] != ' ') text = " " + text;
-  return text;
+// A status code's text after a blank; the codes without one give the blank
+// date.
+void AppendFields(const DateFields& fields, int dualYearOffset,
+                  std::string& text) {
+  if (fields.monthCode <= kLastMonth) {
+    AppendCalendarText(fields, dualYearOffset, text);
+  } else if (fields.monthCode <= kLastNamedCode) {
+    text += ' ';
+    text += kMonthTexts[fields.monthCode];
+  } else {
+    text += kBlankDate;
+  }
 }
 
 }  // namespace
 
+void AppendPafDate(const PafDate& date, std::string& text) {
+  AppendFields(UnpackDate(date[0], date[1], date[2]), date[3], text);
+}
+
 std::string FormatPafDate(const PafDate& date) {
-  return FormatFields(UnpackDate(date[0], date[1], date[2]), date[3]);
+  std::string text;
+  AppendPafDate(date, text);
+  return text;
 }
 
 std::string FormatPafDate(const PafStatusDate& date) {
-  return FormatFields(UnpackDate(date[0], date[1], date[2]), 0);
+  std::string text;
+  AppendFields(UnpackDate(date[0], date[1], date[2]), 0, text);
+  return text;
 }
-
 PafDateFields UnpackPafDate(const PafDate& date) {
   // The same fields as UnpackDate reads from the binary digits, by shifts:
   // this one serves the scans that read many dates.

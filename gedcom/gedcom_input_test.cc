@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "database/test_database.h"
 #include "gedcom/import_command.h"
 #include "tests/test_support.h"
 
@@ -53,8 +54,8 @@ class GedcomInputTest : public ::testing::Test {
   }
   std::string Surname() {
     IndividualRecord person;
-    ReadIndividual(Database() + "/", 1, person);
-    return ReadNameText(Database() + "/", person.surname);
+    person = IndividualAt(Database() + "/", 1);
+    return NameTextAt(Database() + "/", person.surname);
   }
 
   HeadlessPlatform platform_;

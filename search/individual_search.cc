@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "database/individual_scan.h"
+#include "database/database_view.h"
 #include "database/individual_summary.h"
 #include "search/search_form.h"
 #include "ui/console.h"

@@ -14,11 +14,21 @@
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "database/database_view.h"
 #include "platform/run_settings.h"
 #include "tests/test_support.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
+
+// The worksheet of `rin` to the target's device, read through a view of
+// the settings' database made for it, as the program writes one worksheet.
+inline void WriteOneWorksheet(int32_t rin, IndividualRecord& individual,
+                              MarriageRecord& marriage,
+                              const RunSettings& settings) {
+  DatabaseView view(RunDatabaseDir(settings));
+  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
+}
 
 // Line ends CR LF as "\n", the printer's usual control bytes by name
 // (<SI> 15, <DC2> 18, <FF> 12, <ESC> 27), any other control byte, a lone
@@ -130,7 +140,7 @@ class WorksheetFixture : public ::testing::Test {
   // The worksheet of `rin` in the output file, as ShowBytes shows it.
   std::string FileWorksheet(int32_t rin) {
     settings.outputTarget = OutputFile;
-    WorksheetWriter(rin, individual, marriage, settings);
+    WriteOneWorksheet(rin, individual, marriage, settings);
     return ShowBytes(ReadHostFile(OutputPath()));
   }
 
@@ -138,7 +148,7 @@ class WorksheetFixture : public ::testing::Test {
   std::string PrintedWorksheet(int32_t rin) {
     settings.outputTarget = OutputPrinter;
     size_t start = printer.received.size();
-    WorksheetWriter(rin, individual, marriage, settings);
+    WriteOneWorksheet(rin, individual, marriage, settings);
     return ShowBytes(printer.received.substr(start));
   }
 
