@@ -8,7 +8,6 @@
 
 #include "database/database_view.h"
 #include "dates/packed_date.h"
-#include "ui/console.h"
 #include "worksheet/name_format.h"
 
 namespace {
@@ -324,8 +323,8 @@ void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
 
 std::string CutListLine(int indent, std::string_view what) {
   std::string line(static_cast<size_t>(std::max(indent, 0)), ' ');
-  line += "... list cut here: the database links more than";
-  line += FormatNumber(kMostListedEntries);
+  line += "... list cut here: the database links more than ";
+  line += std::to_string(kMostListedEntries);
   line += ' ';
   line += what;
   return line;
