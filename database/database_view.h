@@ -77,6 +77,12 @@ struct DatabaseView {
   std::array<ViewFile, kDatabaseFileCount> files{};
   std::vector<ViewBlock> blocks;
   uint64_t useClock = 0;
+  // When set, each name text read is kept (forgotten with the blocks), so
+  // that a name met again is not read and trimmed again: for a view that
+  // keeps the whole database, as linden-sheet's does.
+  bool keepNames = false;
+  std::vector<uint32_t> nameSpans;  // by NameRef: offset << 5 | length, + 1
+  std::string nameTexts;
   // Views with open files, for the release before a key wait.
   DatabaseView* nextOpen = nullptr;
   bool listed = false;

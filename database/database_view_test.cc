@@ -221,4 +221,27 @@ TEST_F(DatabaseViewTest, AFileCutShortWhileOpenIsError62) {
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  62  has occurred.");
 }
 
+// A view that keeps its names gives the texts a read on its own gives,
+// the same ones again when asked again, appended after what the buffer
+// holds; closed, it reads a changed name file afresh.
+TEST_F(DatabaseViewTest, KeptNamesReadAsTheFileHoldsThem) {
+  WriteDatabase(20, 0);
+  DatabaseView view(dir.Prefix());
+  view.keepNames = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int ref : {1, 2, 3, 30, 45, 46, 9999, 65535, 2}) {
+      const NameRef name = static_cast<NameRef>(ref);
+      std::string text = "x";
+      AppendNameText(view, name, text);
+      EXPECT_EQ(text, "x" + NameTextAt(dir.Prefix(), name)) << ref;
+    }
+  }
+  EXPECT_EQ(ReadNameText(view, 0), "");
+  const std::string kept = ReadNameText(view, 2);
+  WriteHostFile(dir.File("NAME2.DAT"), NameFileBytes({"Other", "Names  "}));
+  EXPECT_EQ(ReadNameText(view, 2), kept);
+  CloseDatabaseView(view);
+  EXPECT_EQ(ReadNameText(view, 2), "Names");
+}
+
 }  // namespace

@@ -267,16 +267,43 @@ void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
   DecodeMarriage(bytes, marriage);
 }
 
-void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
-  if (nameRef == 0) return;
-  uint8_t bytes[kNameEntrySize];
+namespace {
+
+// The text of entry `nameRef` without its trailing blanks: its length in
+// `bytes`, the entry as read.
+int32_t ReadTrimmedName(DatabaseView& view, NameRef nameRef,
+                        uint8_t (&bytes)[kNameEntrySize]) {
   ReadViewBytes(view, kNameFile, RecordOffset(nameRef, kNameEntrySize), bytes,
                 kNameEntrySize);
   const uint8_t* entry = bytes + 2;
   int32_t length = 0;
   while (length < kNameTextSize && entry[length] != 0) ++length;
   while (length > 0 && IsBlank(entry[length - 1])) --length;
-  text.append(reinterpret_cast<const char*>(entry),
+  return length;
+}
+
+}  // namespace
+
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
+  if (nameRef == 0) return;
+  if (view.keepNames) {
+    if (view.nameSpans.empty()) view.nameSpans.assign(65536, 0);
+    uint32_t& span = view.nameSpans[nameRef];
+    if (span == 0) {
+      uint8_t bytes[kNameEntrySize];
+      const int32_t length = ReadTrimmedName(view, nameRef, bytes);
+      span = ((static_cast<uint32_t>(view.nameTexts.size()) << 5) |
+              static_cast<uint32_t>(length)) + 1;
+      view.nameTexts.append(reinterpret_cast<const char*>(bytes + 2),
+                            static_cast<size_t>(length));
+    }
+    const uint32_t stored = span - 1;
+    text.append(view.nameTexts, stored >> 5, stored & 31);
+    return;
+  }
+  uint8_t bytes[kNameEntrySize];
+  const int32_t length = ReadTrimmedName(view, nameRef, bytes);
+  text.append(reinterpret_cast<const char*>(bytes + 2),
               static_cast<size_t>(length));
 }
 
