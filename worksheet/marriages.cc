@@ -44,23 +44,6 @@ constexpr uint8_t kMostOtherMarriageListings = 2;
 // Times listed so far, by RIN or by MarriageRef.
 using Listings = std::unordered_map<int32_t, uint8_t>;
 
-// What every step of the walk needs: the channel, the settings and the two
-// working records, what the worksheet has listed so far, and the buffers
-// its lines are made in.
-struct FamilyWalk {
-  WorksheetOutput& output;
-  const RunSettings& settings;
-  DatabaseView& view;
-  IndividualRecord& individual;
-  MarriageRecord& marriage;
-  Listings childListings{};
-  Listings otherMarriageListings{};  // marriages of others, see above
-  // The marriage each grandchild is listed under, by RIN.
-  std::unordered_map<int32_t, int32_t> grandchildOwners{};
-  std::string line{};
-  std::string place{};
-};
-
 // One marriage of the worksheet's individual, as read on the walk.
 struct MarriageSlot {
   int32_t spouse = 0;      // 0: none
@@ -78,6 +61,31 @@ struct ChildSlot {
 // The links of one chain seen so far; a chain holds at most
 // kMostListedEntries + 1 of them.
 using ChainSeen = std::vector<int32_t>;
+
+
+// What every step of the walk needs: the channel, the settings and the two
+// working records, what the worksheet has listed so far, and the buffers
+// its lines are made in.
+struct FamilyWalk {
+  WorksheetOutput& output;
+  const RunSettings& settings;
+  DatabaseView& view;
+  IndividualRecord& individual;
+  MarriageRecord& marriage;
+  Listings childListings{};
+  Listings otherMarriageListings{};  // marriages of others, see above
+  // The marriage each grandchild is listed under, by RIN.
+  std::unordered_map<int32_t, int32_t> grandchildOwners{};
+  std::string line{};
+  std::string place{};
+  // Working lists, one for each level of the walk that may be under way
+  // at once: a chain being collected, a child's marriages, the children of
+  // a marriage and the grandchildren of a child's marriage.
+  ChainSeen chainSeen{};
+  ChainSeen childMarriagesSeen{};
+  std::vector<ChildSlot> children{};
+  std::vector<ChildSlot> grandchildren{};
+};
 
 bool Seen(const ChainSeen& seen, int32_t link) {
   return std::find(seen.begin(), seen.end(), link) != seen.end();
@@ -137,7 +145,8 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
                                            const IndividualRecord& person,
                                            bool& cut) {
   std::vector<MarriageSlot> slots;
-  ChainSeen seen;
+  ChainSeen& seen = walk.chainSeen;
+  seen.clear();
   const bool husband = person.sex == 'M';
   int32_t ref = person.firstMarriage;
   while (ref != 0 && !Seen(seen, ref)) {
@@ -167,7 +176,8 @@ template <typename Admit>
 void CollectChildren(FamilyWalk& walk, int32_t firstRin, Admit admit,
                      std::vector<ChildSlot>& children, bool& cut) {
   children.clear();
-  ChainSeen seen;
+  ChainSeen& seen = walk.chainSeen;
+  seen.clear();
   int32_t rin = firstRin;
   while (rin != 0 && !Seen(seen, rin)) {
     if (seen.size() == kMostListedEntries) {
@@ -209,7 +219,7 @@ void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
 
 // The children of marriage `ref` as its grandchildren.
 void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
-  std::vector<ChildSlot> grandchildren;
+  std::vector<ChildSlot>& grandchildren = walk.grandchildren;
   bool cut = false;
   CollectChildren(
       walk, firstRin,
@@ -266,7 +276,8 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
   // The chain ends at a link of 0, at a marriage it has already been
   // through, at a marriage of others listed twice already, or after
   // kMostListedEntries marriages.
-  ChainSeen seen;
+  ChainSeen& seen = walk.childMarriagesSeen;
+  seen.clear();
   int32_t ref = child.marriage;
   while (ref != 0 && !Seen(seen, ref)) {
     if (seen.size() == kMostListedEntries) {
@@ -303,7 +314,7 @@ void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
 // The children in the reverse of their chain order, each with its
 // marriages.
 void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
-  std::vector<ChildSlot> children;
+  std::vector<ChildSlot>& children = walk.children;
   bool cut = false;
   CollectChildren(
       walk, firstChild,
