@@ -9,8 +9,8 @@
 
 #include "database/name_lookup.h"
 #include "database/records.h"
-#include "database/test_database.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "database/database_view.h"
 #include "database/name_lookup.h"
 #include "database/records.h"
-#include "database/test_database.h"
 #include "fuzz/fuzz_support.h"
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
+#include "tests/kit/test_database.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "database/database_view.h"
 #include "database/records.h"
-#include "database/test_database.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/run_settings.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_database.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/output_sink.h"
-#include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "database/records.h"
-#include "database/test_database.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

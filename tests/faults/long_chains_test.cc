@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "tests/kit/worksheet_fixture.h"
 #include "worksheet/marriages.h"
-#include "worksheet/worksheet_test_support.h"
 
 namespace {
 
