@@ -138,7 +138,7 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
 
   std::set<NameRef> refs;
   for (const std::string& surname : surnames) {
-    NameRef ref = FindName(dir_.Prefix(), surname);
+    NameRef ref = FindNameAt(dir_.Prefix(), surname);
     EXPECT_NE(ref, 0) << surname;
     EXPECT_EQ(Name(ref), surname);
     refs.insert(ref);
@@ -148,7 +148,7 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
   EXPECT_EQ(Individual(rin).surname, Individual(1).surname);
   EXPECT_EQ(Individual(rin).given1, Individual(1).given1);
   EXPECT_EQ(Name(Individual(rin).surname), "Zeller") << "first form kept";
-  EXPECT_EQ(FindName(dir_.Prefix(), "zeller"), Individual(1).surname);
+  EXPECT_EQ(FindNameAt(dir_.Prefix(), "zeller"), Individual(1).surname);
 }
 
 TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
@@ -174,7 +174,7 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   EXPECT_EQ(visited, 1000u);
   EXPECT_LE(deepest, 10);  // 2^10 > 1000
   EXPECT_EQ(BuiltNameRef(built_, "NAME999"),
-            FindName(dir_.Prefix(), "name999"));
+            FindNameAt(dir_.Prefix(), "name999"));
 }
 
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {

@@ -89,7 +89,7 @@ void CompareReads(DatabaseView& view, const MemoryFileSystem& files) {
   }
   // Each lookup that finds nothing waits for a key, which closes the view.
   for (const char* name : {"SMITH", "a", "\x82lise", "ZZZZZZZZZZZZZZZZZ"}) {
-    if (FindName(kFuzzDir, name) != FindName(view, name)) Differ("lookup", 0);
+    if (FindNameAt(kFuzzDir, name) != FindName(view, name)) Differ("lookup", 0);
   }
   DatabaseView scan(kFuzzDir, kScanCacheBytes, kScanBlockSize);
   for (int32_t rin = 0; rin <= individuals && rin < 300; ++rin) {

@@ -150,11 +150,14 @@ void SearchIndividual(std::string_view databaseDir, int32_t& foundRin,
       static_cast<int16_t>(normalFore), static_cast<int16_t>(normalBack),
       static_cast<int16_t>(alertFore), static_cast<int16_t>(alertBack)};
   SearchCriteria criteria;
-  if (EnterSearchCriteria(databaseDir, criteria, normalFore, normalBack,
-                          alertFore, alertBack) == CriteriaQuit) {
+  // The lookups read one entry at a time, as the walk visits them.
+  DatabaseView names(databaseDir, 0);
+  if (EnterSearchCriteria(names, criteria, normalFore, normalBack, alertFore,
+                          alertBack) == CriteriaQuit) {
     foundRin = -1;
     return;
   }
+  CloseDatabaseView(names);
   ShowSearching(colours);
   ScanIndividuals(databaseDir, criteria, foundRin, colours, individual);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/name_lookup.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -173,4 +174,9 @@ std::string NameTextAt(std::string_view databaseDir, NameRef ref) {
 int32_t RecordCountAt(std::string_view databaseDir, DatabaseFile file) {
   DatabaseView view(databaseDir, 0);
   return ReadRecordCount(view, file);
+}
+
+NameRef FindNameAt(std::string_view databaseDir, std::string_view name) {
+  DatabaseView view(databaseDir, 0);
+  return FindName(view, name);
 }

@@ -37,6 +37,8 @@ IndividualRecord IndividualAt(std::string_view databaseDir, int32_t rin);
 MarriageRecord MarriageAt(std::string_view databaseDir, MarriageRef ref);
 std::string NameTextAt(std::string_view databaseDir, NameRef ref);
 int32_t RecordCountAt(std::string_view databaseDir, DatabaseFile file);
+// FindName through a view made for the one lookup.
+NameRef FindNameAt(std::string_view databaseDir, std::string_view name);
 
 // A file system that passes every call to the installed one and counts
 // what the program asked of it; installed for its lifetime.
