@@ -37,7 +37,8 @@ constexpr int kGrandchildIndent = 8;
 // share chains between many records (every child leading to the same
 // marriages, every marriage to the same children) are cut at these
 // numbers, so that a worksheet stays within a few lines per record of the
-// database.
+// database; and no list goes on past kMostListedEntries, so that a chain
+// running through the whole database gives a short worksheet.
 constexpr uint8_t kMostChildListings = 1;
 constexpr uint8_t kMostOtherMarriageListings = 2;
 
@@ -61,7 +62,6 @@ struct ChildSlot {
 // The links of one chain seen so far; a chain holds at most
 // kMostListedEntries + 1 of them.
 using ChainSeen = std::vector<int32_t>;
-
 
 // What every step of the walk needs: the channel, the settings and the two
 // working records, what the worksheet has listed so far, and the buffers
