@@ -81,7 +81,9 @@ struct DatabaseView {
   // that a name met again is not read and trimmed again: for a view that
   // keeps the whole database, as linden-sheet's does.
   bool keepNames = false;
-  std::vector<uint32_t> nameSpans;  // by NameRef: offset << 5 | length, + 1
+  // By NameRef, for the entries the file holds: offset << 5 | length, + 1;
+  // 0 for a name not read yet.
+  std::vector<uint32_t> nameSpans;
   std::string nameTexts;
   // Views with open files, for the release before a key wait.
   DatabaseView* nextOpen = nullptr;

@@ -286,8 +286,14 @@ int32_t ReadTrimmedName(DatabaseView& view, NameRef nameRef,
 
 void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
   if (nameRef == 0) return;
-  if (view.keepNames) {
-    if (view.nameSpans.empty()) view.nameSpans.assign(65536, 0);
+  if (view.keepNames && view.nameSpans.empty()) {
+    // One span for each entry the file holds.
+    const int64_t entries =
+        ViewFileLength(view, kNameFile) / kNameEntrySize + 1;
+    view.nameSpans.assign(
+        static_cast<size_t>(std::min<int64_t>(entries, 65536)), 0);
+  }
+  if (view.keepNames && nameRef < view.nameSpans.size()) {
     uint32_t& span = view.nameSpans[nameRef];
     if (span == 0) {
       uint8_t bytes[kNameEntrySize];

@@ -99,9 +99,9 @@ void KnowRin(ShellState& state) {
 
 void SearchStart(ShellState& state) {
   state.rin = 0;
-  SearchIndividual(RunDatabaseDir(state.settings), state.rin, kColours.normalFore,
-                   kColours.normalBack, kColours.alertFore, kColours.alertBack,
-                   state.individual);
+  SearchIndividual(RunDatabaseDir(state.settings), state.rin,
+                   kColours.normalFore, kColours.normalBack,
+                   kColours.alertFore, kColours.alertBack, state.individual);
   if (state.rin > 0) {
     WriteWorksheet(state);
     WorksheetPause();
