@@ -22,6 +22,9 @@ constexpr std::string_view kGrandchildrenWord = "grandchildren";
 constexpr int kChildIndent = 2;
 constexpr int kChildMarriageIndent = 4;
 constexpr int kGrandchildIndent = 8;
+// Room for the longest entry and its place, so that the buffers grow once.
+constexpr size_t kLineReserve = 192;
+constexpr size_t kPlaceReserve = 96;
 
 // How often one record is listed in one worksheet. Each child's walk
 // lists the marriages in which the child is a spouse; such a listing is
@@ -57,6 +60,7 @@ struct ChildSlot {
   int32_t rin = 0;
   MarriageRef marriage = 0;  // 0 when none or above the marriage count
   uint8_t sex = 0;
+  IndividualRecord record{};  // as read on the way
 };
 
 // The links of one chain seen so far; a chain holds at most
@@ -168,7 +172,8 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
   return slots;
 }
 
-// A sibling chain in chain order, each individual read once on the way.
+// A sibling chain in chain order, each individual read once on the way and
+// kept with its slot.
 // The chain ends at a link of 0, at an individual it has already been
 // through, at one that `admit(rin)` refuses, or after kMostListedEntries
 // of them (`cut` then tells so).
@@ -194,6 +199,7 @@ void CollectChildren(FamilyWalk& walk, int32_t firstRin, Admit admit,
       slot.marriage = child.firstMarriage;
     }
     slot.sex = child.sex;
+    slot.record = child;
     children.push_back(slot);
     rin = child.nextSibling;
   }
@@ -229,7 +235,7 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
       },
       grandchildren, cut);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    ReadIndividual(walk.view, it->rin, walk.individual);
+    walk.individual = it->record;
     const IndividualRecord& grandchild = walk.individual;
     std::string& line = walk.line;
     line.assign("        grandchild: (");
@@ -323,7 +329,7 @@ void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
       },
       children, cut);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    ReadIndividual(walk.view, it->rin, walk.individual);
+    walk.individual = it->record;
     WriteChildEntry(walk, it->sex);
     WriteChildMarriages(walk, *it);
   }
@@ -354,6 +360,8 @@ void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
     CheckPage(output);
     return;
   }
+  walk.line.reserve(kLineReserve);
+  walk.place.reserve(kPlaceReserve);
   bool cut = false;
   for (const MarriageSlot& slot : CollectMarriages(walk, self, cut)) {
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
