@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # linden-sheet on databases whose chains are far longer than any family:
 # sibling rings and marriage rings through the whole database, a child's
 # marriages and a marriage's children in rings. Each list ends after 100

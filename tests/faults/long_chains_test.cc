@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own worksheet writer on rings through the whole database:
 // a sibling chain and a marriage chain that loop through all 32,766 other
 // individuals. Each list ends after 100 entries with the line that says it
