@@ -42,7 +42,8 @@ class ExportNotesTest : public WorksheetFixture {
     settings.outputTarget = OutputFile;
     WorksheetOutput output;
     OpenWorksheetOutput(output, settings, "Notes");
-    WriteNotes(output, dir.Prefix(), index);
+    DatabaseView view(dir.Prefix());
+    WriteNotes(output, view, index);
     CloseWorksheetOutput(output);
     std::string text;
     for (char c : ReadHostFile(OutputPath())) {
