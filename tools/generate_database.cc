@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builder/database_builder.h"
-#include "builder/database_directory.h"
+#include "builder/database_writer.h"
 #include "builder/family_generator.h"
 #include "platform/command_options.h"
 #include "platform/command_output.h"
@@ -78,7 +78,11 @@ int Run(const std::vector<std::string>& arguments) {
   }
   const std::string& dir = line.operands[0];
   DatabasePlan plan = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
-  if (!PrepareDatabaseDirectory(dir, !line.given.empty(), error) ||
+  if (!PrepareDatabaseDirectory(dir,
+                                line.given.empty()
+                                    ? HeldDatabase::kRefuseOrForce
+                                    : HeldDatabase::kReplace,
+                                error) ||
       !BuildDatabase(plan, dir, error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;

@@ -13,7 +13,7 @@
 #include "platform/command_options.h"
 #include "platform/command_output.h"
 #include "builder/database_description.h"
-#include "builder/database_directory.h"
+#include "builder/database_writer.h"
 
 namespace {
 
@@ -87,7 +87,11 @@ int Run(const std::vector<std::string>& arguments) {
     CommandMessages() << DescriptionError(path, error) << '\n';
     return 1;
   }
-  if (!PrepareDatabaseDirectory(dir, !line.given.empty(), error) ||
+  if (!PrepareDatabaseDirectory(dir,
+                                line.given.empty()
+                                    ? HeldDatabase::kRefuseOrForce
+                                    : HeldDatabase::kReplace,
+                                error) ||
       !WriteDatabase(built, dir, error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;
