@@ -18,8 +18,8 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
     return;  // the header tells how the file was written, nothing more
   }
   if (tag == "INDI") {
-    if (RoomFor(record, conversion.persons.size(), conversion.personIndex,
-                "individual", report)) {
+    if (RoomFor(record, conversion.persons.size(),
+                conversion.leftOut.persons, "individual", report)) {
       IndexXref(conversion.personIndex, record,
                 static_cast<int32_t>(conversion.persons.size()), report);
       IndividualPlan plan;
@@ -32,8 +32,8 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       return;
     }
   } else if (tag == "FAM") {
-    if (RoomFor(record, conversion.families.size(), conversion.familyIndex,
-                "family", report)) {
+    if (RoomFor(record, conversion.families.size(),
+                conversion.leftOut.families, "family", report)) {
       IndexXref(conversion.familyIndex, record,
                 static_cast<int32_t>(conversion.families.size()), report);
       MarriagePlan plan;
@@ -49,13 +49,11 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       return;
     }
   } else if (tag == "NOTE" || tag == "SNOTE") {
-    std::string text = NodeText(record);
-    WithinBudget(conversion, text, record);
-    KeepShared(conversion.notes, record, std::move(text), report);
+    KeepShared(conversion, conversion.notes, record, NodeText(record));
   } else if (tag == "SOUR") {
-    KeepShared(conversion.sources, record, SourceTitle(record), report);
+    KeepShared(conversion, conversion.sources, record, SourceTitle(record));
   } else if (tag == "OBJE") {
-    KeepShared(conversion.media, record, MediaText(record), report);
+    KeepShared(conversion, conversion.media, record, MediaText(record));
   }
   if (!record.used) {
     AddNotImported(report, tag + " record", record.line);
@@ -77,7 +75,8 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   std::vector<int32_t> rins = Number(persons, report, totals.rinsFromFile);
   FamilyChains chains;
   LinkFamilies(persons, families, conversion.personIndex,
-               conversion.familyIndex, rins, refs, report, chains);
+               conversion.familyIndex, conversion.leftOut, rins, refs, report,
+               chains);
   built = BuiltDatabase{};
   std::vector<NameRef> byEntry = LayOutNames(conversion.names, built);
   NamePool().entries.swap(conversion.names.entries);

@@ -83,6 +83,16 @@ std::string Resolve(Expansion& expansion, char kind, std::string_view xref,
       break;
   }
   if (found) return text;
+  drop = kind == kNoteReference;
+  // Records left out for want of room are not indexed: an unknown
+  // identifier may be one of them, counted already.
+  const bool mayBeLeftOut =
+      kind == kPersonReference ? conversion.leftOut.persons > 0
+      : kind == kNoteReference || kind == kSourceReference ||
+              kind == kMediaReference
+          ? conversion.sharedLeftOut > 0
+          : conversion.leftOut.families > 0;
+  if (mayBeLeftOut) return At(xref);
   std::string record = kind == kNoteReference     ? "NOTE"
                        : kind == kSourceReference ? "SOUR"
                        : kind == kMediaReference  ? "OBJE"
@@ -91,7 +101,6 @@ std::string Resolve(Expansion& expansion, char kind, std::string_view xref,
   AddReport(*conversion.report, ReportKind::kFault, line,
             what + At(xref) + ", which is no " + record + " record" +
                 (kind == kNoteReference ? "; left out" : ""));
-  drop = kind == kNoteReference;
   return At(xref);
 }
 
