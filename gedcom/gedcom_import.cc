@@ -13,6 +13,7 @@
 void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   ImportReport& report = *conversion.report;
   const std::string& tag = record.tag;
+  report.record = ReportRecordName(record.xref, tag);
   if (tag == "HEAD") {
     ReadHeader(conversion, record);
     return;  // the header tells how the file was written, nothing more
@@ -62,12 +63,41 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   ReportUnused(record, report);
 }
 
+namespace {
+
+// The kept individual or family whose lines hold `line`, by its
+// identifier; empty before the first.
+template <typename Records>
+const auto* LastFrom(const Records& records, int32_t line) {
+  auto after = std::upper_bound(
+      records.begin(), records.end(), line,
+      [](int32_t at, const auto& record) { return at < record.line; });
+  return after == records.begin() ? nullptr : &*std::prev(after);
+}
+
+std::string RecordOfLine(const std::deque<ImportedPerson>& persons,
+                         const std::deque<ImportedFamily>& families,
+                         int32_t line) {
+  const ImportedPerson* person = LastFrom(persons, line);
+  const ImportedFamily* family = LastFrom(families, line);
+  if (family != nullptr && (person == nullptr || family->line > person->line)) {
+    return ReportRecordName(family->xref, "FAM");
+  }
+  return person != nullptr ? ReportRecordName(person->xref, "INDI") : "";
+}
+
+}  // namespace
+
 bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
                       ImportTotals& totals, std::string& error) {
   (void)error;  // the records are composed here and cannot be refused
   ImportReport& report = *conversion.report;
   std::deque<ImportedPerson>& persons = conversion.persons;
   std::deque<ImportedFamily>& families = conversion.families;
+  report.record.clear();
+  report.recordAt = [&persons, &families](int32_t line) {
+    return RecordOfLine(persons, families, line);
+  };
   std::vector<int32_t> refs;
   for (size_t f = 0; f < families.size(); ++f) {
     refs.push_back(static_cast<int32_t>(f) + 1);
@@ -112,6 +142,7 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
        {&conversion.notes, &conversion.sources, &conversion.media}) {
     ReportUnreferenced(*table, report);
   }
+  report.recordAt = nullptr;
   totals.version = conversion.version;
   totals.individuals = built.individualCount;
   totals.families = built.marriageCount;

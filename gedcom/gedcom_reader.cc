@@ -15,7 +15,11 @@ struct ParsedLine {
   bool pointer = false;
 };
 
+// A fault of a line, told of the record being read.
 void Fault(GedcomReader& state, int32_t line, const std::string& text) {
+  state.report->record =
+      state.hasRecord ? ReportRecordName(state.record.xref, state.record.tag)
+                      : "";
   AddReport(*state.report, ReportKind::kFault, line, text);
 }
 

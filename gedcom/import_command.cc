@@ -173,6 +173,7 @@ bool ReadFile(const ImportOptions& options, GedcomInput& input,
       CharacterSetName(set), report);
   GedcomNode record;
   while (NextGedcomRecord(reader, record)) ConvertRecord(conversion, record);
+  report.record.clear();
   EndLines(lines);
   if (lines.failed) {
     error = lines.error;

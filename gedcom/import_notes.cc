@@ -209,17 +209,21 @@ uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built) {
 void ReportUnreferenced(
     const std::unordered_map<std::string, SharedText>& table,
     ImportReport& report) {
-  std::vector<const SharedText*> unused;
-  for (const auto& [xref, shared] : table) {
-    if (!shared.referenced) unused.push_back(&shared);
+  using Entry = std::pair<const std::string, SharedText>;
+  std::vector<const Entry*> unused;
+  for (const Entry& entry : table) {
+    if (!entry.second.referenced) unused.push_back(&entry);
   }
   std::sort(unused.begin(), unused.end(),
-            [](const SharedText* a, const SharedText* b) {
-              return a->line < b->line;
+            [](const Entry* a, const Entry* b) {
+              return a->second.line < b->second.line;
             });
-  for (const SharedText* shared : unused) {
+  for (const Entry* entry : unused) {
+    const SharedText& shared = entry->second;
+    report.record = ReportRecordName(entry->first, shared.kind);
     AddNotImported(report,
-                   shared->kind + " record (nothing imported points to it)",
-                   shared->line);
+                   shared.kind + " record (nothing imported points to it)",
+                   shared.line);
   }
+  report.record.clear();
 }
