@@ -240,9 +240,10 @@ std::string WithSpouse(const Linking& link, int32_t other) {
 }
 
 // The family's lines go to the notes of both spouses, each naming the
-// other; a family without either has no one to hold them.
+// other; a family without either has no one to hold them. The family keeps
+// no copy.
 void ShareFamilyNotes(Linking& link, size_t f) {
-  const ImportedFamily& family = link.families[f];
+  ImportedFamily& family = link.families[f];
   const int32_t spouses[2] = {link.husband[f], link.wife[f]};
   if (family.notes.empty()) return;
   if (spouses[0] == kNone && spouses[1] == kNone) {
@@ -264,6 +265,7 @@ void ShareFamilyNotes(Linking& link, size_t f) {
     }
     AddNoteLine(link.persons[spouses[i]].notes, lines);
   }
+  std::string().swap(family.notes);
 }
 
 void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins) {

@@ -131,6 +131,9 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   }
   ApplyChains(chains, rins, refs, built);
   Expansion expansion{conversion, rins};
+  // The most the notes file holds, reserved at once: pages of it not used
+  // are never touched, and the records are never copied as it grows.
+  built.notes.reserve(static_cast<size_t>(kMaxRecordIndex) + 1);
   built.notes.resize(1);
   built.notes[0].fill(0);
   int32_t noteRecords = 0;
