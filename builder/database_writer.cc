@@ -235,6 +235,14 @@ void RemoveMadePaths(MadePaths& made) {
   made = MadePaths{};
 }
 
+bool WriteNewDatabase(const BuiltDatabase& built, const std::string& dir,
+                      bool force, std::string& error) {
+  return PrepareDatabaseDirectory(
+             dir, force ? HeldDatabase::kReplace : HeldDatabase::kRefuseOrForce,
+             error) &&
+         WriteDatabase(built, dir, error);
+}
+
 bool WriteDatabase(const BuiltDatabase& built, const std::string& dir,
                    std::string& error) {
   MadePaths made;

@@ -47,4 +47,9 @@ bool WriteDatabaseFiles(const BuiltDatabase& built, const std::string& dir,
 // Removes the files and then the folders made, the deepest first.
 void RemoveMadePaths(MadePaths& made);
 
+// A database tool's write: the directory checked (a database in it is
+// refused, or with `force` replaced), then the four files written.
+bool WriteNewDatabase(const BuiltDatabase& built, const std::string& dir,
+                      bool force, std::string& error);
+
 #endif  // LINDEN_BUILDER_DATABASE_WRITER_H_

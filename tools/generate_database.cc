@@ -78,12 +78,9 @@ int Run(const std::vector<std::string>& arguments) {
   }
   const std::string& dir = line.operands[0];
   DatabasePlan plan = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
-  if (!PrepareDatabaseDirectory(dir,
-                                line.given.empty()
-                                    ? HeldDatabase::kRefuseOrForce
-                                    : HeldDatabase::kReplace,
-                                error) ||
-      !BuildDatabase(plan, dir, error)) {
+  BuiltDatabase built;
+  if (!ComposeDatabase(plan, built, error) ||
+      !WriteNewDatabase(built, dir, !line.given.empty(), error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;
   }

@@ -87,12 +87,7 @@ int Run(const std::vector<std::string>& arguments) {
     CommandMessages() << DescriptionError(path, error) << '\n';
     return 1;
   }
-  if (!PrepareDatabaseDirectory(dir,
-                                line.given.empty()
-                                    ? HeldDatabase::kRefuseOrForce
-                                    : HeldDatabase::kReplace,
-                                error) ||
-      !WriteDatabase(built, dir, error)) {
+  if (!WriteNewDatabase(built, dir, !line.given.empty(), error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;
   }
