@@ -121,13 +121,12 @@ bool ParseLine(std::string_view text, ParsedLine& parsed, std::string& fault) {
 }
 
 // Control characters become U+FFFD; reports them, bytes that were not
-// valid in the character set, and a line over the GEDCOM length.
-std::string CheckLineText(GedcomReader& state, int32_t number,
-                          std::string_view text) {
-  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) {
-    return std::string(text);
-  }
-  std::string checked;
+// valid in the character set, and a line over the GEDCOM length. A plain
+// line is its own text; another is rewritten into `checked`.
+std::string_view CheckLineText(GedcomReader& state, int32_t number,
+                               std::string_view text, std::string& checked) {
+  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) return text;
+  checked.clear();
   bool controls = false, invalid = false;
   size_t characters = 0, position = 0;
   while (position < text.size()) {
@@ -222,7 +221,8 @@ bool EndRecord(GedcomReader& state, GedcomNode& done) {
 // Reads one line; true when it completes a record (then in `done`).
 bool ReadLine(GedcomReader& state, std::string_view raw, GedcomNode& done) {
   int32_t number = state.number;
-  std::string text = CheckLineText(state, number, raw);
+  std::string checked;
+  std::string_view text = CheckLineText(state, number, raw, checked);
   ParsedLine parsed;
   std::string fault;
   bool parsedOk = ParseLine(text, parsed, fault);
