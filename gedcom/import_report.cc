@@ -105,7 +105,14 @@ void AddReport(ImportReport& report, ReportKind kind, int32_t line,
 
 void AddNotImported(ImportReport& report, std::string_view what,
                     int32_t line) {
-  ++report.notImported[std::string(what)];
+  auto known = report.notImported.find(what);
+  if (known != report.notImported.end()) {
+    ++known->second;
+  } else if (report.notImported.size() < kStructuresListed) {
+    report.notImported.emplace(std::string(what), 1);
+  } else {
+    ++report.otherStructures;
+  }
   AddReport(report, ReportKind::kNotImported, line,
             std::string(what) + " not imported");
 }
@@ -153,5 +160,9 @@ void PrintReportSummary(const ImportReport& report, std::ostream& out) {
          "notes):\n";
   for (const auto& [what, count] : report.notImported) {
     out << "  " << what << ": " << count << '\n';
+  }
+  if (report.otherStructures > 0) {
+    out << "  structures beyond the first " << kStructuresListed << ": "
+        << report.otherStructures << '\n';
   }
 }

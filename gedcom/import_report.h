@@ -35,6 +35,8 @@ struct ReportMessage {
 
 // Records the summary names for each kind of case.
 constexpr size_t kRecordsNamed = 5;
+// Structures not imported listed by name, far more than a real file has.
+constexpr size_t kStructuresListed = 1000;
 
 struct ImportReport {
   std::array<int32_t, static_cast<size_t>(ReportKind::kCount)> counts{};
@@ -53,8 +55,10 @@ struct ImportReport {
   int32_t faultLimit = 100;
   std::vector<ReportMessage> messages;
   // What went neither into a field nor the notes, by structure
-  // ("INDI.CHAN"), with its count.
-  std::map<std::string, int32_t> notImported;
+  // ("INDI.CHAN"), with its count: the first kStructuresListed structures,
+  // the lines of any others counted together.
+  std::map<std::string, int32_t, std::less<>> notImported;
+  int32_t otherStructures = 0;
   // Lines shown whatever the options: how the file was read, how the RINs
   // were given.
   std::vector<std::string> notices;
