@@ -166,6 +166,18 @@ bool PlaceNode(GedcomReader& state, GedcomNode node) {
   size_t level = static_cast<size_t>(node.level);
   if (level > state.open.size() || state.open.empty()) return false;
   GedcomNode* parent = state.open[level - 1];
+  state.recordText += node.value.size();
+  if (state.recordText > kRecordTextLimit) {
+    if (!state.textFull) {
+      Fault(state, node.line,
+            "the record holds more than 10 MiB of text; the rest is left "
+            "out");
+      state.textFull = true;
+    }
+    state.open.resize(level);
+    state.quiet = true;
+    return true;
+  }
   if ((node.tag == "CONT" || node.tag == "CONC") && !parent->pointer &&
       node.xref.empty()) {
     size_t added = node.value.size() + (node.tag == "CONT" ? 1 : 0);
@@ -204,6 +216,8 @@ bool StartRecord(GedcomReader& state, GedcomNode node, GedcomNode& done) {
   state.record = std::move(node);
   state.hasRecord = true;
   state.recordLines = 0;
+  state.recordText = 0;
+  state.textFull = false;
   state.open.assign(1, &state.record);
   return handed;
 }
