@@ -25,6 +25,9 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
                 static_cast<int32_t>(conversion.persons.size()), report);
       IndividualPlan plan;
       conversion.persons.push_back(ConvertIndividual(record, report, plan));
+      ImportedPerson& person = conversion.persons.back();
+      KeepLinks(conversion, record,
+                {&person.spouseFamilies, &person.parentFamilies});
       PackPerson(plan, conversion.names, report,
                  conversion.persons.back().record);
       WithinBudget(conversion, conversion.persons.back().notes, record);
@@ -39,6 +42,9 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
                 static_cast<int32_t>(conversion.families.size()), report);
       MarriagePlan plan;
       conversion.families.push_back(ConvertFamily(record, report, plan));
+      ImportedFamily& family = conversion.families.back();
+      KeepLinks(conversion, record,
+                {&family.husbands, &family.wives, &family.children});
       MarriageRecord& marriage = conversion.families.back().record;
       PackEvent(plan.marriage, conversion.names, plan.line, report,
                 marriage.marriageDate,

@@ -62,6 +62,7 @@ struct GedcomConversion {
   // kSharedEntryCost; past kSharedBudget they are counted only.
   size_t sharedBytes = 0;
   int32_t sharedLeftOut = 0;
+  size_t links = 0;  // pointers kept (FAMS, FAMC, HUSB, WIFE, CHIL)
   std::unordered_map<std::string, SharedText> notes;  // NOTE and SNOTE
   std::unordered_map<std::string, SharedText> sources;
   std::unordered_map<std::string, SharedText> media;
@@ -75,6 +76,9 @@ constexpr size_t kNotesBudget = 2 * 32767 * 254;
 // texts and their entries: far more than the notes file can show.
 constexpr size_t kSharedBudget = 8 << 20;
 constexpr size_t kSharedEntryCost = 128;
+// The pointers kept between individuals and families in all: a database of
+// 32,767 people has about a third as many.
+constexpr size_t kLinkBudget = 300000;
 
 // Takes what the record holds; the record may be dropped afterwards.
 void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record);

@@ -1,5 +1,7 @@
 #include "gedcom/import_records.h"
 
+#include <algorithm>
+
 #include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_name.h"
 
@@ -45,6 +47,26 @@ bool WithinBudget(GedcomConversion& conversion, std::string& text,
                 " left out: the notes file holds 32767 records");
   std::string().swap(text);
   return false;
+}
+
+void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               std::initializer_list<std::vector<GedcomPointer>*> lists) {
+  size_t dropped = 0;
+  for (std::vector<GedcomPointer>* list : lists) {
+    const size_t room =
+        kLinkBudget - std::min(kLinkBudget, conversion.links);
+    if (list->size() > room) {
+      dropped += list->size() - room;
+      list->resize(room);
+    }
+    list->shrink_to_fit();
+    conversion.links += list->size();
+  }
+  if (dropped > 0) {
+    AddReport(*conversion.report, ReportKind::kRecordsDropped, record.line,
+              std::to_string(dropped) + " links of " + At(record.xref) +
+                  " left out: the import keeps 300000 links");
+  }
 }
 
 void KeepShared(GedcomConversion& conversion,

@@ -7,7 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 #include "gedcom/gedcom_import.h"
 
@@ -25,6 +27,10 @@ bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
 // when not.
 bool WithinBudget(GedcomConversion& conversion, std::string& text,
                   const GedcomNode& record);
+// Keeps the record's pointers while the link budget has room; the others
+// are left out and reported.
+void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               std::initializer_list<std::vector<GedcomPointer>*> lists);
 // Keeps a NOTE, SOUR or OBJE record's text under its identifier while
 // there is room for it.
 void KeepShared(GedcomConversion& conversion,
