@@ -6,15 +6,15 @@
 
 #include "builder/database_builder.h"
 #include "builder/database_writer.h"
+#include "command/command_options.h"
+#include "command/progress_line.h"
 #include "gedcom/character_set.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_lines.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "platform/command_options.h"
 #include "platform/cp437.h"
-#include "platform/progress_line.h"
 
 namespace fs = std::filesystem;
 
