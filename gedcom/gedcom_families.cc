@@ -239,6 +239,21 @@ std::string WithSpouse(const Linking& link, int32_t other) {
   return " (with " + link.persons[other].displayName + ")";
 }
 
+// Appends a family's lines to a spouse's notes. Growing by an eighth, not
+// by the doubling of an append, leaves little spare room in the notes of
+// every spouse, and a person of many marriages is still copied only a few
+// times over.
+void AddSpouseLines(std::string& notes, std::string_view lines) {
+  const size_t needed = notes.size() + 1 + lines.size();
+  if (notes.capacity() < needed) {
+    std::string grown;
+    grown.reserve(needed + needed / 8);
+    grown = notes;
+    notes.swap(grown);
+  }
+  AddNoteLine(notes, lines);
+}
+
 // The family's lines go to the notes of both spouses, each naming the
 // other; a family without either has no one to hold them. The family keeps
 // no copy.
@@ -263,7 +278,7 @@ void ShareFamilyNotes(Linking& link, size_t f) {
         lines += c;
       }
     }
-    AddNoteLine(link.persons[spouses[i]].notes, lines);
+    AddSpouseLines(link.persons[spouses[i]].notes, lines);
   }
   std::string().swap(family.notes);
 }
