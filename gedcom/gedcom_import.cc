@@ -92,6 +92,20 @@ std::string RecordOfLine(const std::deque<ImportedPerson>& persons,
   return person != nullptr ? ReportRecordName(person->xref, "INDI") : "";
 }
 
+// Frees what linking needed and the notes no longer do: each person's
+// family pointers and each family's children.
+void ReleaseLinks(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families) {
+  for (ImportedPerson& person : persons) {
+    std::vector<GedcomPointer>().swap(person.spouseFamilies);
+    std::vector<GedcomPointer>().swap(person.parentFamilies);
+  }
+  for (ImportedFamily& family : families) {
+    std::vector<GedcomPointer>().swap(family.children);
+    std::vector<int32_t>().swap(family.childRins);
+  }
+}
+
 }  // namespace
 
 bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
@@ -136,10 +150,11 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
     LinkChildren(families[f], ref, built);
   }
   ApplyChains(chains, rins, refs, built);
+  ReleaseLinks(persons, families);
+  chains = FamilyChains{};
   Expansion expansion{conversion, rins};
-  // The most the notes file holds, reserved at once: pages of it not used
-  // are never touched, and the records are never copied as it grows.
-  built.notes.reserve(static_cast<size_t>(kMaxRecordIndex) + 1);
+  // The notes records come in pieces that take the place of the notes
+  // texts freed as they are laid out.
   built.notes.resize(1);
   built.notes[0].fill(0);
   int32_t noteRecords = 0;
