@@ -151,15 +151,22 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   }
   ApplyChains(chains, rins, refs, built);
   ReleaseLinks(persons, families);
-  chains = FamilyChains{};
   Expansion expansion{conversion, rins};
   // The notes records come in pieces that take the place of the notes
   // texts freed as they are laid out.
   built.notes.resize(1);
   built.notes[0].fill(0);
   int32_t noteRecords = 0;
+  std::span<const SpouseNotes> spouseNotes = chains.spouseNotes;
   for (size_t p = 0; p < persons.size(); ++p) {
-    std::string bytes = PlaceNotes(expansion, persons[p], noteRecords);
+    size_t count = 0;
+    while (count < spouseNotes.size() &&
+           spouseNotes[count].person == static_cast<int32_t>(p)) {
+      ++count;
+    }
+    std::string bytes = PlaceNotes(expansion, persons[p],
+                                   spouseNotes.first(count), noteRecords);
+    spouseNotes = spouseNotes.subspan(count);
     built.individuals[rins[p]].notes =
         AppendNoteChain(bytes, built, persons[p].notesOpenEnd);
   }
