@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       settings.individualCount = individuals;
       settings.marriageCount = marriages;
       const int32_t last = std::min(individuals, kMostWorksheets);
-      ResetPrinterLineWidth();
+      printer.lineWidth = 80;
       platform.files.files.erase("PRINT.DAT");
       printer.received.clear();
       for (int32_t rin = 1; rin <= last; ++rin) {
@@ -68,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string device = target == OutputFile
                                      ? platform.files.files["PRINT.DAT"]
                                      : printer.received;
-      ResetPrinterLineWidth();
       MemorySink sink;
       DatabaseView view(kFuzzDir, kWholeDatabaseCacheBytes, kScanBlockSize);
       for (int32_t rin = 1; rin <= last; ++rin) {

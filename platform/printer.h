@@ -30,6 +30,10 @@ class PrinterDevice {
   virtual void ProtectFiles(ProtectedFileTest isProtected) {
     static_cast<void>(isProtected);
   }
+
+  // The line width the worksheet channel last set for this printer; it
+  // keeps it from one worksheet to the next (80 until first set).
+  int32_t lineWidth = 80;
 };
 
 PrinterDevice& Printer();

@@ -245,12 +245,19 @@ std::string WriteReason(const SheetRun& run) {
   return {};
 }
 
+// UTF-8 in the printer's layout is what the text printer takes; in the
+// output file's layout it keeps the file's CR LF line ends.
+ByteForm SheetByteForm(const SheetRun& run) {
+  if (!run.utf8) return ByteForm::kCp437;
+  return run.options.printer ? ByteForm::kUtf8 : ByteForm::kUtf8CrLf;
+}
+
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // Every file of the database is opened once for the run and every block
   // read is kept: a database of 32,767 individuals takes some 4 MB.
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
-  SheetSink bytes(StreamWriter(run), run.utf8);
+  SheetSink bytes(StreamWriter(run), SheetByteForm(run));
   SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
                    !run.options.all && run.options.rins.size() == 1);
   OutputSink& sink = run.pdf ? static_cast<OutputSink&>(pdf) : bytes;
@@ -320,7 +327,6 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   FileSystem* previousFiles = InstalledFileSystem();
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
-  ResetPrinterLineWidth();
   run.pdf = run.options.format == SheetFormat::kPdf;
   if (run.pdf) LoadPaper(run, streams.err);
   std::string error;

@@ -12,18 +12,19 @@
 #include "platform/pdf_document.h"
 #include "platform/platform_config.h"
 #include "platform/run_settings.h"
+#include "worksheet/output_encoder.h"
 #include "worksheet/output_sink.h"
 
 // Takes a block of bytes for the stream; false when it could not write
 // them all.
 using BlockWriter = std::function<bool(std::string_view bytes)>;
 
-// The worksheets' bytes as the output file (or the printer) would take
-// them, handed to a writer in blocks of at least 64 KiB and at the end of
-// the run. Once a write has failed nothing more is written.
+// The worksheets' bytes in `form`, as the output file (or the printer)
+// would take them, handed to a writer in blocks of at least 64 KiB and at
+// the end of the run. Once a write has failed nothing more is written.
 class SheetSink : public OutputSink {
  public:
-  SheetSink(BlockWriter writer, bool utf8);
+  SheetSink(BlockWriter writer, ByteForm form);
 
   void BeginWorksheet(std::string_view title) override;
   void Text(std::string_view text) override;
@@ -40,13 +41,11 @@ class SheetSink : public OutputSink {
 
  private:
   void Write();
-  std::string& Bytes();
 
   BlockWriter writer_;
-  bool utf8_;
+  ByteForm form_;
   bool failed_ = false;
-  std::string worksheet_;  // the bytes of the worksheet being written
-  std::string block_;      // finished worksheets not written yet
+  std::string block_;  // the bytes not written yet
 };
 
 // The worksheets of the run as one PDF document of the printer's pages:
@@ -85,9 +84,5 @@ class SheetPdfSink : public OutputSink {
   bool written_ = false;
   PdfDocument document_;
 };
-
-// Code-page-437 bytes as UTF-8: line ends (CR, LF) and form feeds stay,
-// every other byte becomes the character the PC screen shows for it.
-std::string SheetBytesToUtf8(std::string_view bytes);
 
 #endif  // LINDEN_SHEET_SHEET_DEVICES_H_

@@ -7,6 +7,7 @@
 
 #include "database/records.h"
 #include "platform/cp437.h"
+#include "worksheet/output_encoder.h"
 #include "platform/file_system.h"
 #include "platform/pdf_document.h"
 #include "platform/platform_config.h"
@@ -33,37 +34,17 @@ class ScreenSink : public OutputSink {
   void EndWorksheet() override {}
 };
 
-// The bytes of the operations not yet delivered: the program's own bytes
-// (code page 437, CR LF, the printer codes as they are), or the same text
-// in UTF-8 with LF line ends and without the printer codes.
+// The bytes of the operations not yet delivered, in the device's form.
 struct PendingBytes {
-  bool utf8 = false;
+  ByteForm form = ByteForm::kCp437;
   std::string bytes;
 
-  void Text(std::string_view text) {
-    if (utf8) {
-      AppendUtf8Text(bytes, text);
-    } else {
-      bytes.append(text);
-    }
-  }
-  void LineEnd() {
-    if (utf8) {
-      AppendUtf8LineEnd(bytes);
-    } else {
-      bytes.append(kLineEnd);
-    }
-  }
+  void Text(std::string_view text) { EncodeText(form, bytes, text); }
+  void LineEnd() { EncodeLineEnd(form, bytes); }
   void PrinterCodes(std::string_view codes) {
-    if (!utf8) bytes.append(codes);
+    EncodePrinterCodes(form, bytes, codes);
   }
-  void FormFeed() {
-    if (utf8) {
-      AppendUtf8FormFeed(bytes);
-    } else {
-      bytes.push_back(kFormFeed);
-    }
-  }
+  void FormFeed() { EncodeFormFeed(form, bytes); }
 };
 
 // Sends the bytes to the printer; after a failure only what the device did
@@ -90,7 +71,10 @@ void EndPrinterJob() {
 // not take goes again. The end of a worksheet ends the printer's job.
 class PrinterSink : public OutputSink {
  public:
-  explicit PrinterSink(bool utf8) { pending_.utf8 = utf8; }
+  explicit PrinterSink(ByteForm form) {
+    pending_.form = form;
+    printerLineWidth = Printer().lineWidth;
+  }
   void BeginWorksheet(std::string_view) override {}
   void Text(std::string_view text) override { pending_.Text(text); }
   void LineEnd() override { pending_.LineEnd(); }
@@ -102,7 +86,10 @@ class PrinterSink : public OutputSink {
     SendToPrinter(pending_.bytes);
     pending_.bytes.clear();
   }
-  void EndWorksheet() override { EndPrinterJob(); }
+  void EndWorksheet() override {
+    Printer().lineWidth = printerLineWidth;
+    EndPrinterJob();
+  }
 
  private:
   PendingBytes pending_;  // the bytes of the operation
@@ -117,7 +104,9 @@ class PrinterSink : public OutputSink {
 class PdfPrinterSink : public OutputSink {
  public:
   PdfPrinterSink(const RunSettings& settings, PaperSize paper)
-      : settings_(settings), paper_(paper) {}
+      : settings_(settings), paper_(paper) {
+    printerLineWidth = Printer().lineWidth;
+  }
 
   void BeginWorksheet(std::string_view title) override {
     layout_.paper = paper_;
@@ -135,6 +124,7 @@ class PdfPrinterSink : public OutputSink {
   void FormFeed() override { steps_.push_back({PdfStepKind::kFormFeed, {}}); }
   void Flush() override {}
   void EndWorksheet() override {
+    Printer().lineWidth = printerLineWidth;
     std::string pdf;
     RunWithRetry([&] {
       PdfDocument document;
@@ -197,21 +187,12 @@ constexpr size_t kBatchBlockBytes = 64 * 1024;
 // batch, and written in blocks of 64 KiB.
 class FileSink : public OutputSink {
  public:
-  // One worksheet, the file open in `file` while `fileOpen`.
-  FileSink(const RunSettings& settings, bool utf8, FileHandle& file,
-           bool& fileOpen)
-      : settings_(settings), file_(file), fileOpen_(fileOpen) {
-    pending_.utf8 = utf8;
+  // `batch`: for a batch of worksheets, else for one.
+  FileSink(const RunSettings& settings, ByteForm form, bool batch)
+      : settings_(settings), batch_(batch) {
+    pending_.form = form;
   }
-  // A batch, the file its own.
-  FileSink(const RunSettings& settings, bool utf8)
-      : settings_(settings), file_(batchFile_), fileOpen_(batchFileOpen_),
-        batch_(true) {
-    pending_.utf8 = utf8;
-  }
-  ~FileSink() override {
-    if (batch_) Close();
-  }
+  ~FileSink() override { Close(); }
 
   void BeginWorksheet(std::string_view title) override {
     const std::string path = TrimPathField(settings_.outputFileName);
@@ -262,10 +243,8 @@ class FileSink : public OutputSink {
   }
 
   const RunSettings& settings_;
-  FileHandle batchFile_;
-  bool batchFileOpen_ = false;
-  FileHandle& file_;
-  bool& fileOpen_;
+  FileHandle file_;
+  bool fileOpen_ = false;
   bool batch_ = false;
   PendingBytes pending_;
 };
@@ -281,14 +260,15 @@ void ProtectDatabaseFromPrinter(const RunSettings& settings) {
       });
 }
 
-bool FileInUtf8() {
-  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8;
+ByteForm FileForm() {
+  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8
+             ? ByteForm::kUtf8
+             : ByteForm::kCp437;
 }
 
 }  // namespace
 
-std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
-                                           WorksheetOutput& output) {
+std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings) {
   switch (settings.outputTarget) {
     case OutputScreen:
       return std::make_unique<ScreenSink>();
@@ -299,14 +279,13 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
           return std::make_unique<PdfPrinterSink>(
               settings, InstalledOutputForms().paper);
         case PrinterFormat::kText:
-          return std::make_unique<PrinterSink>(true);
+          return std::make_unique<PrinterSink>(ByteForm::kUtf8);
         case PrinterFormat::kRaw:
           break;
       }
-      return std::make_unique<PrinterSink>(false);
+      return std::make_unique<PrinterSink>(ByteForm::kCp437);
     case OutputFile:
-      return std::make_unique<FileSink>(settings, FileInUtf8(), output.file,
-                                        output.fileOpen);
+      return std::make_unique<FileSink>(settings, FileForm(), false);
     default:
       return nullptr;
   }
@@ -314,7 +293,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
 
 BatchOutput::BatchOutput(const RunSettings& settings) {
   if (settings.outputTarget == OutputFile) {
-    file_ = std::make_unique<FileSink>(settings, FileInUtf8());
+    file_ = std::make_unique<FileSink>(settings, FileForm(), true);
   }
 }
 

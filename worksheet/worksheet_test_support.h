@@ -107,7 +107,6 @@ inline std::string LinesFrom(const std::string& text,
 class WorksheetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPrinterLineWidth();
     settings.printNotes = kFalse;
   }
 

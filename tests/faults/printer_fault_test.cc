@@ -65,7 +65,6 @@ class PrinterFaultTest : public ::testing::TestWithParam<PrinterCase> {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   void RunPrintingRin1(size_t messages) {
-    ResetPrinterLineWidth();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
     for (size_t i = 0; i < messages; ++i) console.AddKeys({'k'});
@@ -160,7 +159,6 @@ TEST(PrinterDeviceFaultTest, DeviceFaultEndsTheRun) {
     printer.sendFailures.push_back({0, std::string::npos});
   }
   printer.sendFailures.push_back({kErrorDeviceFault, 4});
-  ResetPrinterLineWidth();
   console.AddKeys({'2', '0', '1'});
   console.AddText("1\rYk");
   std::string failure;
@@ -183,7 +181,6 @@ TEST(PrintCommandFaultTest, CommandThatStopsReadingEarlyGetsTheRetry) {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   auto printRin1 = [&](size_t messages) {
-    ResetPrinterLineWidth();
     console.waits.clear();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
@@ -235,7 +232,6 @@ class PdfJobFaultTest : public ::testing::Test {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   void PrintRin1(size_t messages) {
-    ResetPrinterLineWidth();
     console.waits.clear();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
@@ -328,7 +324,6 @@ TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
     std::unique_ptr<PrinterDevice> file = MakePrinterDevice(target);
     PrinterDevice* previous = InstalledPrinter();
     InstallPrinter(file.get());
-    ResetPrinterLineWidth();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rYk");
     std::string failure;
