@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/pdf_document.h"
 #include "platform/print_command.h"
 #include "platform/printer_write.h"
 #include "platform/run_time_error.h"
@@ -29,9 +28,8 @@ bool IsPrinterPort(int descriptor) {
   return major == kParallelPortMajor || major == kUsbPrinterMajor;
 }
 
-// 0 when the printer may write to the file it opened, else the error of
-// the refusal: 70 for a protected file, 75 for a terminal where a file was
-// configured (a device may be a serial line).
+}  // namespace
+
 int16_t CheckOpenedFile(int descriptor, bool isDevice,
                         const ProtectedFileTest& isProtected) {
   struct stat info;
@@ -42,6 +40,8 @@ int16_t CheckOpenedFile(int descriptor, bool isDevice,
   if (!isDevice && ::isatty(descriptor) == 1) return kErrorPathFileAccess;
   return 0;
 }
+
+namespace {
 
 // A device file or an append file, opened at the first bytes of a job and
 // closed at its end, or after a failure so that the retry opens it again.
@@ -136,62 +136,6 @@ class CommandPrinter : public PrinterDevice {
   std::string job_;
 };
 
-// The file target with PDF jobs: each job is collected and, at its end,
-// written to a file of its own beside the target's path. The file is
-// created at the first attempt; after a failure the same job is written
-// into the same file again, whole.
-class PdfJobFilePrinter : public PrinterDevice {
- public:
-  explicit PdfJobFilePrinter(const PrinterTarget& target)
-      : path_(target.target) {}
-
-  int16_t Send(std::string_view bytes, size_t& taken) override {
-    job_.append(bytes);
-    taken = bytes.size();
-    return 0;
-  }
-
-  int16_t EndJob() override {
-    if (job_.empty()) return 0;
-    int descriptor = -1;
-    if (jobPath_.empty()) {
-      descriptor = CreatePdfJobFile(path_, jobPath_);
-      if (descriptor < 0) jobPath_.clear();
-    } else {
-      // Emptied only once it is known to be the job's own file.
-      descriptor = ::open(jobPath_.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    }
-    if (descriptor < 0) return kErrorDeviceTimeout;
-    const int16_t refused = CheckOpenedFile(descriptor, false, isProtected_);
-    if (refused != 0) {
-      ::close(descriptor);
-      return refused;
-    }
-    if (::ftruncate(descriptor, 0) != 0) {
-      ::close(descriptor);
-      return kErrorDeviceTimeout;
-    }
-    size_t taken = 0;
-    bool written = WritePrinterBytes(descriptor, job_, 0, false, taken) == 0;
-    if (::close(descriptor) != 0) written = false;
-    if (!written) return kErrorDeviceTimeout;
-    job_.clear();
-    jobPath_.clear();
-    return 0;
-  }
-
-  void ProtectFiles(ProtectedFileTest isProtected) override {
-    isProtected_ = std::move(isProtected);
-  }
-
- private:
-  std::string path_;
-  std::string job_;
-  std::string jobPath_;  // the job's file, once created
-  ProtectedFileTest isProtected_;
-};
-
 class NoPrinter : public PrinterDevice {
  public:
   int16_t Send(std::string_view, size_t& taken) override {
@@ -208,9 +152,6 @@ std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
     case PrinterKind::kDevice:
       return std::make_unique<FilePrinter>(target, true);
     case PrinterKind::kFile:
-      if (target.format == PrinterFormat::kPdf) {
-        return std::make_unique<PdfJobFilePrinter>(target);
-      }
       return std::make_unique<FilePrinter>(target, false);
     case PrinterKind::kCommand:
       return std::make_unique<CommandPrinter>(target);

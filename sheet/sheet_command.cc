@@ -15,7 +15,7 @@
 #include "database/records.h"
 #include "platform/command_options.h"
 #include "platform/file_system.h"
-#include "platform/pdf_document.h"
+#include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/progress_line.h"
@@ -234,14 +234,12 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
 }
 
 // ": REASON" of a failed write to --output's file, or of a PDF that could
-// not be made for want of cairo or FreeType, when it is known.
+// not be made for want of cairo, FreeType or the font, when it is known.
 std::string WriteReason(const SheetRun& run) {
   if (run.writeError != 0) {
     return std::string(": ") + std::strerror(run.writeError);
   }
-  if (run.pdf && !PdfLibrariesMissing().empty()) {
-    return ": " + PdfLibrariesMissing();
-  }
+  if (run.pdf && !PdfUnavailable().empty()) return ": " + PdfUnavailable();
   return {};
 }
 
@@ -258,10 +256,11 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
   SheetSink bytes(StreamWriter(run), SheetByteForm(run));
-  SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
-                   !run.options.all && run.options.rins.size() == 1);
+  PdfSink pdf =
+      MakeSheetPdfSink(StreamWriter(run), run.settings, run.paper,
+                       !run.options.all && run.options.rins.size() == 1);
   OutputSink& sink = run.pdf ? static_cast<OutputSink&>(pdf) : bytes;
-  // The PDF is written at the end of the run, the bytes as they come.
+  // Both are written as they are made; the PDF's end at the end of the run.
   auto finish = [&] { return run.pdf ? pdf.Finish() : bytes.Finish(); };
   int32_t rin = 0;
   ProgressLine progress;

@@ -43,43 +43,10 @@ void SheetSink::Write() {
   block_.clear();
 }
 
-SheetPdfSink::SheetPdfSink(BlockWriter writer, const RunSettings& settings,
-                           PaperSize paper, bool titled)
-    : writer_(std::move(writer)),
-      settings_(settings),
-      paper_(paper),
-      titled_(titled) {}
-
-void SheetPdfSink::Begin(std::string_view title) {
-  PdfLayout layout;
-  layout.paper = paper_;
-  layout.pageLines = settings_.paperHeight;
-  if (titled_) layout.title = std::string(title);
-  BeginPdfDocument(document_, layout);
-  begun_ = true;
-}
-
-void SheetPdfSink::BeginWorksheet(std::string_view title) {
-  if (!begun_ && !finished_) Begin(title);
-}
-
-void SheetPdfSink::Text(std::string_view text) { PdfText(document_, text); }
-
-void SheetPdfSink::LineEnd() { PdfLineEnd(document_); }
-
-// The compressed printing follows the codes, as on the printer: a printer
-// told no code prints normally.
-void SheetPdfSink::PrinterCodes(bool compressedOn, std::string_view) {
-  PdfCompressed(document_, compressedOn);
-}
-
-void SheetPdfSink::FormFeed() { PdfFormFeed(document_); }
-
-bool SheetPdfSink::Finish() {
-  if (finished_) return written_;
-  finished_ = true;
-  if (!begun_) Begin("");
-  const std::string pdf = EndPdfDocument(document_);
-  written_ = !pdf.empty() && writer_(pdf);
-  return written_;
+PdfSink MakeSheetPdfSink(BlockWriter writer, const RunSettings& settings,
+                         PaperSize paper, bool titled) {
+  PdfJobHooks hooks;
+  hooks.open = [writer = std::move(writer)]() -> PdfWriter { return writer; };
+  return PdfSink(settings, paper, PdfDocuments::kOneForTheRun, titled,
+                 std::move(hooks));
 }

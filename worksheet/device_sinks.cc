@@ -8,8 +8,10 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "worksheet/output_encoder.h"
+#include "worksheet/pdf_sink.h"
 #include "platform/file_system.h"
-#include "platform/pdf_document.h"
+#include "pdf/pdf_job_file.h"
+#include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 #include "platform/printer.h"
 #include "platform/run_time_error.h"
@@ -95,52 +97,66 @@ class PrinterSink : public OutputSink {
   PendingBytes pending_;  // the bytes of the operation
 };
 
-// One print job as one PDF document, laid out from what the printer would
-// be told: the text of each printed line, line ends, form feeds and the
-// compressed-printing switch, which follows the codes the channel sends
-// (a printer told no code prints normally). The document is made at the
-// end of the worksheet and sent whole; when it cannot be made, the printer
-// counts as not on and it is made again after the key.
+// One print job as one PDF document per worksheet, drawn as the worksheet
+// goes into a spool file and sent from there at its end, so that the
+// device can be sent it again whole after a failure. When the document
+// cannot be begun (cairo, FreeType or the font missing, no temporary
+// file), the printer counts as not on, and it is tried again after the
+// key; a document that fails while it is drawn is reported the same way
+// once, and not printed.
 class PdfPrinterSink : public OutputSink {
  public:
   PdfPrinterSink(const RunSettings& settings, PaperSize paper)
-      : settings_(settings), paper_(paper) {
+      : pages_(settings, paper, PdfDocuments::kOnePerWorksheet, true,
+               PdfJobHooks{[this] { return OpenJob(); },
+                           [this](bool made) { SendJob(made); }}) {
     printerLineWidth = Printer().lineWidth;
   }
+  ~PdfPrinterSink() override { ClosePdfSpool(spool_); }
 
   void BeginWorksheet(std::string_view title) override {
-    layout_.paper = paper_;
-    layout_.pageLines = settings_.paperHeight;
-    layout_.title = std::string(title);
-    steps_.clear();
+    pages_.BeginWorksheet(title);
   }
-  void Text(std::string_view text) override { AddPdfText(steps_, text); }
-  void LineEnd() override { steps_.push_back({PdfStepKind::kLineEnd, {}}); }
-  void PrinterCodes(bool compressedOn, std::string_view) override {
-    steps_.push_back({compressedOn ? PdfStepKind::kCompressedOn
-                                   : PdfStepKind::kCompressedOff,
-                      {}});
+  void Text(std::string_view text) override { pages_.Text(text); }
+  void LineEnd() override { pages_.LineEnd(); }
+  void PrinterCodes(bool compressedOn, std::string_view codes) override {
+    pages_.PrinterCodes(compressedOn, codes);
   }
-  void FormFeed() override { steps_.push_back({PdfStepKind::kFormFeed, {}}); }
+  void FormFeed() override { pages_.FormFeed(); }
   void Flush() override {}
   void EndWorksheet() override {
     Printer().lineWidth = printerLineWidth;
-    std::string pdf;
-    RunWithRetry([&] {
-      PdfDocument document;
-      pdf = MakePdfDocument(steps_, layout_, document);
-      return pdf.empty() ? kErrorDeviceTimeout : int16_t{0};
-    });
-    steps_.clear();
-    SendToPrinter(pdf);
-    EndPrinterJob();
+    pages_.EndWorksheet();
   }
 
  private:
-  const RunSettings& settings_;
-  PaperSize paper_;
-  PdfLayout layout_;
-  PdfJob steps_;
+  PdfWriter OpenJob() {
+    RunWithRetry([this] {
+      return PdfUnavailable().empty() && OpenPdfSpool(spool_)
+                 ? int16_t{0}
+                 : kErrorDeviceTimeout;
+    });
+    return [this](std::string_view bytes) {
+      return WritePdfSpool(spool_, bytes);
+    };
+  }
+  void SendJob(bool made) {
+    if (made) {
+      made = ReadPdfSpool(spool_, [](std::string_view piece) {
+        SendToPrinter(piece);
+        return true;
+      });
+    }
+    ClosePdfSpool(spool_);
+    if (!made) {
+      HandleRunTimeError(kErrorDeviceTimeout);
+      return;
+    }
+    EndPrinterJob();
+  }
+
+  PdfSpool spool_;
+  PdfSink pages_;
 };
 
 // The file that was opened, not only the name that was chosen, is

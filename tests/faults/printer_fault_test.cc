@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_printer.h"
 #include "platform/printer_devices.h"
 #include "shell/config_file.h"
 #include "shell/error_handler.h"
@@ -321,7 +322,7 @@ TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
     target.kind = PrinterKind::kFile;
     target.format = c.format;
     target.target = dir.File(c.file);
-    std::unique_ptr<PrinterDevice> file = MakePrinterDevice(target);
+    std::unique_ptr<PrinterDevice> file = MakeHostPrinter(target);
     PrinterDevice* previous = InstalledPrinter();
     InstallPrinter(file.get());
     console.AddKeys({'2', '0', '1'});

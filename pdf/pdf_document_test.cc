@@ -1,4 +1,4 @@
-#include "platform/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_job_file.h"
 #include "platform/cp437.h"
 #include "tests/pdf_text.h"
 #include "tests/test_support.h"
@@ -17,8 +18,11 @@
 namespace {
 
 // What the printer is told, one piece at a time.
-using Piece = PdfStep;
-using Step = PdfStepKind;
+enum class Step { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
+struct Piece {
+  Step kind = Step::kText;
+  std::string text;
+};
 
 Piece Text(std::string text) { return {Step::kText, std::move(text)}; }
 const Piece kLineEnd{Step::kLineEnd, ""};
@@ -34,6 +38,31 @@ std::string Utf8Form(const std::vector<Piece>& job) {
     if (piece.kind == Step::kFormFeed) AppendUtf8FormFeed(text);
   }
   return text;
+}
+
+// The job's document, through `document`: its bytes, or nothing when it
+// could not be made.
+std::string MakePdfDocument(const std::vector<Piece>& job,
+                            const PdfLayout& layout, PdfDocument& document) {
+  BeginPdfDocument(document, layout);
+  for (const Piece& piece : job) {
+    switch (piece.kind) {
+      case Step::kText:
+        PdfText(document, piece.text);
+        break;
+      case Step::kLineEnd:
+        PdfLineEnd(document);
+        break;
+      case Step::kFormFeed:
+        PdfFormFeed(document);
+        break;
+      case Step::kCompressedOn:
+      case Step::kCompressedOff:
+        PdfCompressed(document, piece.kind == Step::kCompressedOn);
+        break;
+    }
+  }
+  return EndPdfDocument(document);
 }
 
 // The lines of a tool's output.
