@@ -1,5 +1,7 @@
 #include "pdf/pdf_document.h"
 
+#include <malloc.h>
+
 #include <limits>
 #include <utility>
 #include <vector>
@@ -34,6 +36,19 @@ PaperPoints PointsOf(PaperSize paper) {
 
 // What cairo gives is passed on in pieces of at least this size.
 constexpr size_t kPieceBytes = 64 * 1024;
+
+// cairo allocates the buffers of each page and frees them when the page
+// is done. With the document no longer held, nothing else keeps the heap
+// up, and the allocator would give that memory back to the system after
+// every page and fault it in again for the next (a quarter more time for
+// 36,956 pages): it keeps 1 MiB above what is in use instead.
+void KeepHeapForPages() {
+  static const bool kept = [] {
+    mallopt(M_TOP_PAD, 1024 * 1024);
+    return true;
+  }();
+  static_cast<void>(kept);
+}
 
 }  // namespace
 
@@ -175,6 +190,7 @@ void BeginPdfDocument(PdfDocument& document, const PdfLayout& layout,
   // Without cairo or the font nothing is drawn, and the document fails.
   const PdfFont* font = LoadedPdfFont();
   if (font == nullptr) return;
+  KeepHeapForPages();
   document.drawing = std::make_unique<PdfDrawing>();
   PdfDrawing& drawing = *document.drawing;
   drawing.font = font;
