@@ -18,10 +18,10 @@
 #include "platform/platform_config.h"
 #include "platform/run_settings.h"
 #include "sheet/sheet_devices.h"
-#include "tests/test_support.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/output_sink.h"
-#include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {

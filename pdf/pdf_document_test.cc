@@ -13,8 +13,8 @@
 
 #include "pdf/pdf_job_file.h"
 #include "platform/cp437.h"
-#include "tests/pdf_text.h"
-#include "tests/test_support.h"
+#include "tests/kit/pdf_text.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.h"
 #include "builder/database_builder.h"
-#include "worksheet/worksheet_test_support.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

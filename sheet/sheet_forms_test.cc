@@ -15,9 +15,9 @@
 #include "platform/cp437.h"
 #include "sheet/sheet_command.h"
 #include "shell/config_file.h"
-#include "tests/pdf_text.h"
-#include "tests/test_support.h"
-#include "worksheet/worksheet_test_support.h"
+#include "tests/kit/pdf_text.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

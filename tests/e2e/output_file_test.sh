@@ -18,12 +18,7 @@ ln "$WORK/db/INDIV2.DAT" "$WORK/db/COPY.TXT"
 
 # worksheet_of_rin_1: Know RIN, 1, confirmed, and the pause.
 worksheet_of_rin_1() {
-  e2e_wait_text "Identify Starting Individual"
-  e2e_keys 1
-  e2e_wait_text "Which RIN?"
-  e2e_keys 1 Enter
-  e2e_wait_text "Is this the individual? (Y/N)"
-  e2e_keys y
+  e2e_rin 1
   e2e_wait_text "Hit <Enter>"
   e2e_keys Enter
 }

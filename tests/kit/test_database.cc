@@ -1,4 +1,4 @@
-#include "database/test_database.h"
+#include "tests/kit/test_database.h"
 
 #include <algorithm>
 
@@ -34,11 +34,15 @@ void Insert(std::vector<TreeNode>& nodes, NameRef ref) {
 
 }  // namespace
 
-std::string HeaderBytes(int size, std::string_view countField) {
+std::string HeaderRecordBytes(int size, std::string_view countField) {
   std::string bytes(1, ' ');
   bytes += countField;
   bytes.resize(static_cast<size_t>(size), ' ');
   return bytes;
+}
+
+std::string HeaderRecordBytes(int size, int32_t count) {
+  return HeaderRecordBytes(size, std::to_string(count));
 }
 
 std::string IndividualBytes(const IndividualRecord& individual) {
@@ -79,7 +83,7 @@ std::string NameFileBytes(const std::vector<std::string>& texts) {
 }
 
 std::string IndividualFileBytes(const std::vector<IndividualRecord>& records) {
-  std::string bytes = HeaderBytes(kIndividualRecordSize,
+  std::string bytes = HeaderRecordBytes(kIndividualRecordSize,
                                   std::to_string(records.size()));
   for (const IndividualRecord& record : records) {
     bytes += IndividualBytes(record);
@@ -89,7 +93,7 @@ std::string IndividualFileBytes(const std::vector<IndividualRecord>& records) {
 
 std::string MarriageFileBytes(const std::vector<MarriageRecord>& records) {
   std::string bytes =
-      HeaderBytes(kMarriageRecordSize, std::to_string(records.size()));
+      HeaderRecordBytes(kMarriageRecordSize, std::to_string(records.size()));
   for (const MarriageRecord& record : records) bytes += MarriageBytes(record);
   return bytes;
 }
