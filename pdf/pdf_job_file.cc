@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -76,58 +74,4 @@ int CreatePdfJobFile(const std::string& path, std::string& jobPath) {
   }
   errno = EEXIST;
   return -1;
-}
-
-bool OpenPdfSpool(PdfSpool& spool) {
-  ClosePdfSpool(spool);
-  spool.failed = false;
-  const char* directory = std::getenv("TMPDIR");
-  if (directory == nullptr || *directory == '\0') directory = "/tmp";
-  int descriptor = ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (descriptor < 0) {
-    // A file system without unnamed files: a named one, removed at once.
-    std::string name = std::string(directory) + "/linden-pdf-XXXXXX";
-    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor >= 0) ::unlink(name.c_str());
-  }
-  if (descriptor < 0) return false;
-  spool.file = ::fdopen(descriptor, "w+");
-  if (spool.file == nullptr) {
-    ::close(descriptor);
-    return false;
-  }
-  return true;
-}
-
-bool WritePdfSpool(PdfSpool& spool, std::string_view bytes) {
-  if (spool.file == nullptr || spool.failed) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), spool.file) != bytes.size()) {
-    spool.failed = true;
-  }
-  return !spool.failed;
-}
-
-bool ReadPdfSpool(PdfSpool& spool,
-                  const std::function<bool(std::string_view)>& take) {
-  if (spool.file == nullptr || spool.failed) return false;
-  if (std::fflush(spool.file) != 0 || std::fseek(spool.file, 0, SEEK_SET) != 0) {
-    return false;
-  }
-  std::vector<char> piece(64 * 1024);
-  for (;;) {
-    const size_t got = std::fread(piece.data(), 1, piece.size(), spool.file);
-    if (got > 0 && !take(std::string_view(piece.data(), got))) break;
-    if (got < piece.size()) {
-      const bool read = std::ferror(spool.file) == 0;
-      std::fseek(spool.file, 0, SEEK_END);
-      return read;
-    }
-  }
-  std::fseek(spool.file, 0, SEEK_END);
-  return false;
-}
-
-void ClosePdfSpool(PdfSpool& spool) {
-  if (spool.file != nullptr) std::fclose(spool.file);
-  spool.file = nullptr;
 }

@@ -1,15 +1,11 @@
 // The files of PDF print jobs: the file of its own that each job gets when
-// the printer is a file, and the spool a job is drawn into before it goes
-// to the printer, so that a refused job can be sent again whole without
-// being held in memory.
+// the printer is a file. (The job itself is drawn into a spool,
+// platform/job_spool.h, before it goes to the printer.)
 #ifndef LINDEN_PDF_PDF_JOB_FILE_H_
 #define LINDEN_PDF_PDF_JOB_FILE_H_
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <string_view>
 
 // Where a job goes when the printer is the file PATH: its own file beside
 // PATH, named after PATH's name without its extension, a dash, the job's
@@ -21,24 +17,5 @@
 int CreatePdfJobFile(const std::string& path, std::string& jobPath);
 // The name of job `number` beside PATH.
 std::string PdfJobPath(const std::string& path, int32_t number);
-
-// A job's document as it is drawn: an unnamed temporary file (in $TMPDIR,
-// else /tmp), gone when the spool is closed or the program ends.
-struct PdfSpool {
-  std::FILE* file = nullptr;
-  bool failed = false;  // a write failed: the spool does not hold the job
-};
-
-// Opens an empty spool; false when no temporary file could be made.
-bool OpenPdfSpool(PdfSpool& spool);
-// Adds bytes of the document; false (and `failed`) when they could not be
-// written.
-bool WritePdfSpool(PdfSpool& spool, std::string_view bytes);
-// Hands what the spool holds to `take` in pieces of up to 64 KiB, from its
-// start; stops at the first piece `take` refuses. False when the spool
-// failed or could not be read, or `take` refused a piece.
-bool ReadPdfSpool(PdfSpool& spool,
-                  const std::function<bool(std::string_view)>& take);
-void ClosePdfSpool(PdfSpool& spool);
 
 #endif  // LINDEN_PDF_PDF_JOB_FILE_H_

@@ -7,29 +7,35 @@
 #include <utility>
 
 #include "pdf/pdf_job_file.h"
+#include "platform/job_spool.h"
 #include "platform/printer_devices.h"
 #include "platform/printer_write.h"
 #include "platform/run_time_error.h"
 
 namespace {
 
-// The file target with PDF jobs: each job is collected and, at its end,
-// written to a file of its own beside the target's path. The file is
-// created at the first attempt; after a failure the same job is written
-// into the same file again, whole.
+// The file target with PDF jobs: each job is collected in a spool file
+// and, at its end, written to a file of its own beside the target's path.
+// The file is created at the first attempt; after a failure the same job
+// is written into the same file again, whole.
 class PdfJobFilePrinter : public PrinterDevice {
  public:
   explicit PdfJobFilePrinter(const PrinterTarget& target)
       : path_(target.target) {}
 
+  ~PdfJobFilePrinter() override { CloseJobSpool(job_); }
+
   int16_t Send(std::string_view bytes, size_t& taken) override {
-    job_.append(bytes);
-    taken = bytes.size();
-    return 0;
+    taken = 0;
+    if (job_.descriptor < 0 && !OpenJobSpool(job_)) return kErrorDeviceTimeout;
+    const int64_t before = job_.size;
+    const bool added = AppendJobSpool(job_, bytes);
+    taken = static_cast<size_t>(job_.size - before);
+    return added ? 0 : kErrorDeviceTimeout;
   }
 
   int16_t EndJob() override {
-    if (job_.empty()) return 0;
+    if (job_.size == 0) return 0;
     int descriptor = -1;
     if (jobPath_.empty()) {
       descriptor = CreatePdfJobFile(path_, jobPath_);
@@ -49,11 +55,13 @@ class PdfJobFilePrinter : public PrinterDevice {
       ::close(descriptor);
       return kErrorDeviceTimeout;
     }
-    size_t taken = 0;
-    bool written = WritePrinterBytes(descriptor, job_, 0, false, taken) == 0;
+    bool written = ReadJobSpool(job_, [descriptor](std::string_view piece) {
+      size_t taken = 0;
+      return WritePrinterBytes(descriptor, piece, 0, false, taken) == 0;
+    });
     if (::close(descriptor) != 0) written = false;
     if (!written) return kErrorDeviceTimeout;
-    job_.clear();
+    EmptyJobSpool(job_);
     jobPath_.clear();
     return 0;
   }
@@ -64,7 +72,7 @@ class PdfJobFilePrinter : public PrinterDevice {
 
  private:
   std::string path_;
-  std::string job_;
+  JobSpool job_;  // the job, until it is written
   std::string jobPath_;  // the job's file, once created
   ProtectedFileTest isProtected_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/job_spool.h"
 #include "platform/print_command.h"
 #include "platform/printer_write.h"
 #include "platform/run_time_error.h"
@@ -124,33 +125,39 @@ class FilePrinter : public PrinterDevice {
   ProtectedNameTest isProtectedName_;
 };
 
-// Collects each worksheet and hands it to the command at the end of the
-// job; a failed job is kept for the retry.
+// Collects each worksheet in a spool file and hands it to the command at
+// the end of the job; a failed job is kept there for the retry.
 class CommandPrinter : public PrinterDevice {
  public:
   explicit CommandPrinter(const PrinterTarget& target)
       : command_(target.target),
         timeoutMilliseconds_(target.commandMilliseconds) {}
 
+  ~CommandPrinter() override { CloseJobSpool(job_); }
+
   int16_t Send(std::string_view bytes, size_t& taken) override {
-    job_.append(bytes);
-    taken = bytes.size();
-    return 0;
+    taken = 0;
+    if (job_.descriptor < 0 && !OpenJobSpool(job_)) return kErrorDeviceTimeout;
+    const int64_t before = job_.size;
+    const bool added = AppendJobSpool(job_, bytes);
+    taken = static_cast<size_t>(job_.size - before);
+    return added ? 0 : kErrorDeviceTimeout;
   }
 
   int16_t EndJob() override {
-    if (job_.empty()) return 0;
-    if (!RunPrintCommand(command_, job_, timeoutMilliseconds_)) {
-      return kErrorDeviceTimeout;
-    }
-    job_.clear();
+    if (job_.size == 0) return 0;
+    const bool printed = MapJobSpool(job_, [this](std::string_view job) {
+      return RunPrintCommand(command_, job, timeoutMilliseconds_);
+    });
+    if (!printed) return kErrorDeviceTimeout;
+    EmptyJobSpool(job_);
     return 0;
   }
 
  private:
   std::string command_;
   int32_t timeoutMilliseconds_;
-  std::string job_;
+  JobSpool job_;  // the job, until the command has taken it
 };
 
 class NoPrinter : public PrinterDevice {

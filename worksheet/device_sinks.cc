@@ -10,7 +10,7 @@
 #include "worksheet/output_encoder.h"
 #include "worksheet/pdf_sink.h"
 #include "platform/file_system.h"
-#include "pdf/pdf_job_file.h"
+#include "platform/job_spool.h"
 #include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 #include "platform/printer.h"
@@ -112,7 +112,7 @@ class PdfPrinterSink : public OutputSink {
                            [this](bool made) { SendJob(made); }}) {
     printerLineWidth = Printer().lineWidth;
   }
-  ~PdfPrinterSink() override { ClosePdfSpool(spool_); }
+  ~PdfPrinterSink() override { CloseJobSpool(spool_); }
 
   void BeginWorksheet(std::string_view title) override {
     pages_.BeginWorksheet(title);
@@ -132,22 +132,22 @@ class PdfPrinterSink : public OutputSink {
  private:
   PdfWriter OpenJob() {
     RunWithRetry([this] {
-      return PdfUnavailable().empty() && OpenPdfSpool(spool_)
+      return PdfUnavailable().empty() && OpenJobSpool(spool_)
                  ? int16_t{0}
                  : kErrorDeviceTimeout;
     });
     return [this](std::string_view bytes) {
-      return WritePdfSpool(spool_, bytes);
+      return AppendJobSpool(spool_, bytes);
     };
   }
   void SendJob(bool made) {
     if (made) {
-      made = ReadPdfSpool(spool_, [](std::string_view piece) {
+      made = ReadJobSpool(spool_, [](std::string_view piece) {
         SendToPrinter(piece);
         return true;
       });
     }
-    ClosePdfSpool(spool_);
+    CloseJobSpool(spool_);
     if (!made) {
       HandleRunTimeError(kErrorDeviceTimeout);
       return;
@@ -155,7 +155,7 @@ class PdfPrinterSink : public OutputSink {
     EndPrinterJob();
   }
 
-  PdfSpool spool_;
+  JobSpool spool_;
   PdfSink pages_;
 };
 
