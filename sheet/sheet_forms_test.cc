@@ -141,6 +141,50 @@ TEST_F(SheetFormsTest, EveryFormOfBothProgramsSaysTheSame) {
   }
 }
 
+// The rows a screen of 80 columns shows for UTF-8 lines (LF line ends):
+// each line from the start of a row, continued on the next after 80
+// characters.
+std::vector<std::string> ScreenRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string row;
+    int glyphs = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const bool lead = (static_cast<uint8_t>(line[i]) & 0xc0) != 0x80;
+      if (lead && glyphs == 80) {
+        rows.push_back(row);
+        row.clear();
+        glyphs = 0;
+      }
+      if (lead) ++glyphs;
+      row.push_back(line[i]);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The screen shows the file's UTF-8 lines: the last rows of the worksheet
+// stay on it, the glyphs of the data as the file has them.
+TEST_F(SheetFormsTest, TheScreenShowsTheFilesGlyphs) {
+  const std::string utf8 = ProgramFile(FileEncoding::kUtf8, {1});
+  settings.outputTarget = OutputScreen;
+  WorksheetWriter(1, individual, marriage, settings);
+  std::vector<std::string> rows = ScreenRows(utf8);
+  ASSERT_GE(rows.size(), 24u);
+  rows.erase(rows.begin(), rows.end() - 24);
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 24; ++row) shown.push_back(ScreenRowUtf8(row));
+  auto trimmed = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+    }
+    return lines;
+  };
+  EXPECT_EQ(trimmed(shown), trimmed(rows));
+}
+
 TEST_F(SheetFormsTest, BothPdfsAreTheTextPrintersPages) {
   const std::string pdf = ProgramPrinter(PrinterFormat::kPdf, {1});
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << PdfUnavailable();
