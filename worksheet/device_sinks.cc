@@ -1,27 +1,25 @@
 #include "worksheet/device_sinks.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/records.h"
+#include "pdf/pdf_library.h"
 #include "platform/cp437.h"
-#include "worksheet/output_encoder.h"
-#include "worksheet/pdf_sink.h"
 #include "platform/file_system.h"
 #include "platform/job_spool.h"
-#include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 #include "platform/printer.h"
 #include "platform/run_time_error.h"
 #include "ui/screen_colours.h"
 #include "ui/console.h"
+#include "worksheet/output_encoder.h"
+#include "worksheet/pdf_sink.h"
 
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kFormFeed = '\x0c';
 
 // Lines as the screen writes them: wrapped at column 80, scrolled at the
 // bottom. The printer codes and form feeds are the printer's.
@@ -97,67 +95,61 @@ class PrinterSink : public OutputSink {
   PendingBytes pending_;  // the bytes of the operation
 };
 
+// The job of the PDF printer: its spool, and the sink that draws it.
+struct PdfPrinterJob {
+  ~PdfPrinterJob() { CloseJobSpool(spool); }
+  JobSpool spool;
+  OutputSink* sink = nullptr;
+};
+
+// A spool for the job's document, tried again after each failure to begin
+// (cairo, FreeType or the font missing, no temporary file).
+PdfWriter OpenPdfPrinterJob(PdfPrinterJob& job) {
+  RunWithRetry([&job] {
+    return PdfUnavailable().empty() && OpenJobSpool(job.spool)
+               ? int16_t{0}
+               : kErrorDeviceTimeout;
+  });
+  return [&job](std::string_view bytes) {
+    return AppendJobSpool(job.spool, bytes);
+  };
+}
+
+// The finished document from its spool to the printer, the end of the job
+// tried again after each failure; a document that failed is reported once.
+void SendPdfPrinterJob(PdfPrinterJob& job, bool made) {
+  Printer().lineWidth = job.sink->printerLineWidth;
+  if (made) {
+    made = ReadJobSpool(job.spool, [](std::string_view piece) {
+      SendToPrinter(piece);
+      return true;
+    });
+  }
+  CloseJobSpool(job.spool);
+  if (!made) {
+    HandleRunTimeError(kErrorDeviceTimeout);
+    return;
+  }
+  EndPrinterJob();
+}
+
 // One print job as one PDF document per worksheet, drawn as the worksheet
 // goes into a spool file and sent from there at its end, so that the
 // device can be sent it again whole after a failure. When the document
-// cannot be begun (cairo, FreeType or the font missing, no temporary
-// file), the printer counts as not on, and it is tried again after the
-// key; a document that fails while it is drawn is reported the same way
-// once, and not printed.
-class PdfPrinterSink : public OutputSink {
- public:
-  PdfPrinterSink(const RunSettings& settings, PaperSize paper)
-      : pages_(settings, paper, PdfDocuments::kOnePerWorksheet, true,
-               PdfJobHooks{[this] { return OpenJob(); },
-                           [this](bool made) { SendJob(made); }}) {
-    printerLineWidth = Printer().lineWidth;
-  }
-  ~PdfPrinterSink() override { CloseJobSpool(spool_); }
-
-  void BeginWorksheet(std::string_view title) override {
-    pages_.BeginWorksheet(title);
-  }
-  void Text(std::string_view text) override { pages_.Text(text); }
-  void LineEnd() override { pages_.LineEnd(); }
-  void PrinterCodes(bool compressedOn, std::string_view codes) override {
-    pages_.PrinterCodes(compressedOn, codes);
-  }
-  void FormFeed() override { pages_.FormFeed(); }
-  void Flush() override {}
-  void EndWorksheet() override {
-    Printer().lineWidth = printerLineWidth;
-    pages_.EndWorksheet();
-  }
-
- private:
-  PdfWriter OpenJob() {
-    RunWithRetry([this] {
-      return PdfUnavailable().empty() && OpenJobSpool(spool_)
-                 ? int16_t{0}
-                 : kErrorDeviceTimeout;
-    });
-    return [this](std::string_view bytes) {
-      return AppendJobSpool(spool_, bytes);
-    };
-  }
-  void SendJob(bool made) {
-    if (made) {
-      made = ReadJobSpool(spool_, [](std::string_view piece) {
-        SendToPrinter(piece);
-        return true;
-      });
-    }
-    CloseJobSpool(spool_);
-    if (!made) {
-      HandleRunTimeError(kErrorDeviceTimeout);
-      return;
-    }
-    EndPrinterJob();
-  }
-
-  JobSpool spool_;
-  PdfSink pages_;
-};
+// cannot be begun the printer counts as not on, and it is tried again
+// after the key; a document that fails while it is drawn (memory, a full
+// disk) is reported the same way once, and not printed.
+std::unique_ptr<OutputSink> MakePdfPrinterSink(const RunSettings& settings,
+                                               PaperSize paper) {
+  auto job = std::make_shared<PdfPrinterJob>();
+  auto sink = std::make_unique<PdfSink>(
+      settings, paper, PdfDocuments::kOnePerWorksheet, true,
+      PdfJobHooks{[job] { return OpenPdfPrinterJob(*job); },
+                  [job](bool made) { SendPdfPrinterJob(*job, made); }});
+  sink->printerLineWidth = Printer().lineWidth;
+  job->sink = sink.get();
+  return sink;
+}
 
 // The file that was opened, not only the name that was chosen, is
 // compared with the database's files: the name may lead to one of them
@@ -295,8 +287,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings) {
       ProtectDatabaseFromPrinter(settings);
       switch (InstalledOutputForms().printerFormat) {
         case PrinterFormat::kPdf:
-          return std::make_unique<PdfPrinterSink>(
-              settings, InstalledOutputForms().paper);
+          return MakePdfPrinterSink(settings, InstalledOutputForms().paper);
         case PrinterFormat::kText:
           return std::make_unique<PrinterSink>(ByteForm::kUtf8);
         case PrinterFormat::kRaw:
