@@ -6,21 +6,26 @@
 set(LINDEN_LAYER_platform "")
 # Printed pages as PDF documents, just above the platform.
 set(LINDEN_LAYER_pdf platform)
+# The command-line programs' own floor: options, standard output and
+# messages, the progress line and the output file. Only programs use it.
+set(LINDEN_LAYER_command platform)
 set(LINDEN_LAYER_ui platform)
 set(LINDEN_LAYER_dates platform)
 set(LINDEN_LAYER_database dates ui platform)
 set(LINDEN_LAYER_worksheet database dates ui pdf platform)
 set(LINDEN_LAYER_search database dates ui platform)
 set(LINDEN_LAYER_shell worksheet search database dates ui pdf platform)
-set(LINDEN_LAYER_app shell worksheet search database dates ui pdf platform)
+set(LINDEN_LAYER_app shell worksheet search database dates ui pdf command
+  platform)
 # Beside the program: the database builder and its commands, the GEDCOM
 # import on the builder, linden-sheet on the shell.
 set(LINDEN_LAYER_builder database dates ui platform)
-set(LINDEN_LAYER_tools builder database dates ui platform)
-set(LINDEN_LAYER_gedcom builder database dates ui platform)
-set(LINDEN_LAYER_sheet shell worksheet search database dates ui pdf platform)
-set(LINDEN_LAYERS platform pdf ui dates database worksheet search shell app
-  builder tools gedcom sheet)
+set(LINDEN_LAYER_tools builder database dates ui command platform)
+set(LINDEN_LAYER_gedcom builder database dates ui command platform)
+set(LINDEN_LAYER_sheet shell worksheet search database dates ui pdf command
+  platform)
+set(LINDEN_LAYERS platform pdf command ui dates database worksheet search
+  shell app builder tools gedcom sheet)
 # Folders that hold only test, benchmark and fuzz code; no layer includes
 # them.
 set(LINDEN_TEST_FOLDERS tests bench fuzz)

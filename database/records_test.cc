@@ -210,7 +210,7 @@ TEST_F(RecordsTest, HeaderCountFormsDecode) {
       {"9999999999", 65535},
   };
   for (const Case& c : cases) {
-    std::string header = HeaderRecordBytes(21, c.field);
+    std::string header = HeaderBytes(21, c.field);
     header[0] = '9';   // byte 0 is not part of the count
     header[11] = '9';  // nor is anything after byte 10
     EXPECT_EQ(DecodeRecordCount(
@@ -221,9 +221,8 @@ TEST_F(RecordsTest, HeaderCountFormsDecode) {
 }
 
 TEST_F(RecordsTest, ReadRecordCountReadsBothHeaders) {
-  Write(kIndividualFileName,
-        HeaderRecordBytes(kIndividualRecordSize, "  25"));
-  Write(kMarriageFileName, HeaderRecordBytes(21, "7"));
+  Write(kIndividualFileName, HeaderBytes(kIndividualRecordSize, "  25"));
+  Write(kMarriageFileName, HeaderBytes(21, "7"));
   EXPECT_EQ(ReadRecordCount(dir.Prefix(), kIndividualFileName), 25);
   EXPECT_EQ(ReadRecordCount(dir.Prefix(), kMarriageFileName), 7);
 }
@@ -242,8 +241,7 @@ TEST_F(RecordsTest, UnreadableHeaderEndsOnTheFatalScreen) {
   for (const Case& c : cases) {
     TempDirectory db;
     if (c.present) {
-      WriteHostFile(db.File(kIndividualFileName),
-                    HeaderRecordBytes(c.size, "5"));
+      WriteHostFile(db.File(kIndividualFileName), HeaderBytes(c.size, "5"));
     }
     // Without a key the fatal screen is left standing for us to read.
     EXPECT_THROW(ReadRecordCount(db.Prefix(), kIndividualFileName),

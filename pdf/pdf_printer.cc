@@ -62,6 +62,7 @@ class PdfJobFilePrinter : public PrinterDevice {
     if (::close(descriptor) != 0) written = false;
     if (!written) return kErrorDeviceTimeout;
     EmptyJobSpool(job_);
+    NotePdfJob(std::move(jobPath_), false);
     jobPath_.clear();
     return 0;
   }

@@ -19,6 +19,16 @@
 namespace {
 
 constexpr unsigned kParallelPortMajor = 6;
+
+PrintedPdfJobs printedPdfJobs;
+
+// The command's own name: its first word ("lp" of "lp -d Office").
+std::string CommandName(std::string_view command) {
+  const size_t start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const size_t end = command.find_first_of(" \t", start);
+  return std::string(command.substr(start, end - start));
+}
 constexpr unsigned kUsbPrinterMajor = 180;
 
 // Printer port ioctls are only sent to the printer drivers themselves: on
@@ -31,6 +41,12 @@ bool IsPrinterPort(int descriptor) {
 }
 
 }  // namespace
+
+void NotePdfJob(std::string last, bool toCommand) {
+  ++printedPdfJobs.count;
+  printedPdfJobs.last = std::move(last);
+  printedPdfJobs.toCommand = toCommand;
+}
 
 int16_t CheckOpenedFile(int descriptor, bool isDevice,
                         const ProtectedFileTest& isProtected) {
@@ -131,7 +147,8 @@ class CommandPrinter : public PrinterDevice {
  public:
   explicit CommandPrinter(const PrinterTarget& target)
       : command_(target.target),
-        timeoutMilliseconds_(target.commandMilliseconds) {}
+        timeoutMilliseconds_(target.commandMilliseconds),
+        pdf_(target.format == PrinterFormat::kPdf) {}
 
   ~CommandPrinter() override { CloseJobSpool(job_); }
 
@@ -151,12 +168,14 @@ class CommandPrinter : public PrinterDevice {
     });
     if (!printed) return kErrorDeviceTimeout;
     EmptyJobSpool(job_);
+    if (pdf_) NotePdfJob(CommandName(command_), true);
     return 0;
   }
 
  private:
   std::string command_;
   int32_t timeoutMilliseconds_;
+  bool pdf_;
   JobSpool job_;  // the job, until the command has taken it
 };
 
@@ -170,6 +189,10 @@ class NoPrinter : public PrinterDevice {
 };
 
 }  // namespace
+
+PrintedPdfJobs TakePrintedPdfJobs() {
+  return std::exchange(printedPdfJobs, PrintedPdfJobs{});
+}
 
 std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
   switch (target.kind) {

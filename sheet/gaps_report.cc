@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "sheet/sheet_rins.h"
 #include "sheet/sheet_stop.h"
 
 namespace {
@@ -274,17 +275,14 @@ int WriteGapsPlan(const GapsRequest& request, std::ostream& out,
         }
       }
     }
+    auto isDeleted = [&](int32_t rin) {
+      return !IsGapsIndividual(database, rin);
+    };
     for (int32_t rin : request.rins) {
-      if (rin < 1 || rin > database.individualCount) {
-        err << "linden-sheet: RIN " << rin << " is out of range (the "
-            << "database holds RINs 1 to " << database.individualCount
-            << ")\n";
-        failed = true;
-      } else if (!IsGapsIndividual(database, rin)) {
-        err << "linden-sheet: RIN " << rin << " is a deleted record\n";
-        failed = true;
-      } else {
+      if (CheckSheetRin(rin, database.individualCount, isDeleted, err)) {
         rins.push_back(rin);
+      } else {
+        failed = true;
       }
     }
     CollectGaps(database, rins, plan);

@@ -211,8 +211,8 @@ TEST_F(SheetFormsTest, APdfWithoutItsFontFailsNamingTheFile) {
   EXPECT_EQ(RunSheet({"--format", "pdf", dir.path(), "1"}, {out, err, false}),
             1);
   ::unsetenv("LINDEN_PDF_FONT");
-  EXPECT_EQ(err.str(), "linden-sheet: cannot write the worksheets: cannot "
-                       "read the font " + missing +
+  EXPECT_EQ(err.str(), "linden-sheet: cannot write the worksheets to "
+                       "standard output: cannot read the font " + missing +
                        ": No such file or directory\n");
 }
 

@@ -103,8 +103,8 @@ TEST_F(DatabaseLocationTest, ReturnToSystemEndsTheProgram) {
 TEST_F(DatabaseLocationTest, ValidationMessagesNameWhatIsMissing) {
   WriteTinyDatabase(directory.path(), 3);
   std::filesystem::create_directory(directory.File("EMPTY"));
-  WriteHostFile(directory.File("EMPTY/INDIV2.DAT"), HeaderRecordBytes(92, 1));
-  WriteHostFile(directory.File("EMPTY/MARR2.DAT"), HeaderRecordBytes(28, 1));
+  WriteHostFile(directory.File("EMPTY/INDIV2.DAT"), HeaderBytes(92, 1));
+  WriteHostFile(directory.File("EMPTY/MARR2.DAT"), HeaderBytes(28, 1));
   const std::string dir = directory.path();
   struct Case {
     std::string path;

@@ -8,7 +8,7 @@ void WriteTinyDatabase(const std::string& hostDirectory, int32_t individuals,
                        int32_t marriages) {
   WriteHostFile(hostDirectory + "/NAME2.DAT",
                 std::string(kNameEntrySize, '\0'));
-  std::string people = HeaderRecordBytes(kIndividualRecordSize, individuals);
+  std::string people = HeaderBytes(kIndividualRecordSize, individuals);
   IndividualRecord man;
   man.sex = 'M';
   uint8_t record[kIndividualRecordSize];
@@ -17,7 +17,7 @@ void WriteTinyDatabase(const std::string& hostDirectory, int32_t individuals,
     people.append(reinterpret_cast<const char*>(record), sizeof record);
   }
   WriteHostFile(hostDirectory + "/INDIV2.DAT", people);
-  std::string couples = HeaderRecordBytes(kMarriageRecordSize, marriages);
+  std::string couples = HeaderBytes(kMarriageRecordSize, marriages);
   couples.append(std::string(size_t(marriages) * kMarriageRecordSize, '\0'));
   WriteHostFile(hostDirectory + "/MARR2.DAT", couples);
 }

@@ -34,15 +34,15 @@ void Insert(std::vector<TreeNode>& nodes, NameRef ref) {
 
 }  // namespace
 
-std::string HeaderRecordBytes(int size, std::string_view countField) {
+std::string HeaderBytes(int size, std::string_view countField) {
   std::string bytes(1, ' ');
   bytes += countField;
   bytes.resize(static_cast<size_t>(size), ' ');
   return bytes;
 }
 
-std::string HeaderRecordBytes(int size, int32_t count) {
-  return HeaderRecordBytes(size, std::to_string(count));
+std::string HeaderBytes(int size, int32_t count) {
+  return HeaderBytes(size, std::to_string(count));
 }
 
 std::string IndividualBytes(const IndividualRecord& individual) {
@@ -83,7 +83,7 @@ std::string NameFileBytes(const std::vector<std::string>& texts) {
 }
 
 std::string IndividualFileBytes(const std::vector<IndividualRecord>& records) {
-  std::string bytes = HeaderRecordBytes(kIndividualRecordSize,
+  std::string bytes = HeaderBytes(kIndividualRecordSize,
                                   std::to_string(records.size()));
   for (const IndividualRecord& record : records) {
     bytes += IndividualBytes(record);
@@ -93,7 +93,7 @@ std::string IndividualFileBytes(const std::vector<IndividualRecord>& records) {
 
 std::string MarriageFileBytes(const std::vector<MarriageRecord>& records) {
   std::string bytes =
-      HeaderRecordBytes(kMarriageRecordSize, std::to_string(records.size()));
+      HeaderBytes(kMarriageRecordSize, std::to_string(records.size()));
   for (const MarriageRecord& record : records) bytes += MarriageBytes(record);
   return bytes;
 }

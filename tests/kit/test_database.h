@@ -13,8 +13,8 @@
 
 // A header record of `size` bytes: byte 0 blank, `countField` (or the
 // digits of `count`) from byte 1, the rest blank.
-std::string HeaderRecordBytes(int size, std::string_view countField);
-std::string HeaderRecordBytes(int size, int32_t count);
+std::string HeaderBytes(int size, std::string_view countField);
+std::string HeaderBytes(int size, int32_t count);
 std::string IndividualBytes(const IndividualRecord& individual);
 std::string MarriageBytes(const MarriageRecord& marriage);
 // `text` longer than 17 bytes is cut; shorter is NUL-padded.
