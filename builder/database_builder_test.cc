@@ -9,6 +9,7 @@
 
 #include "database/name_lookup.h"
 #include "database/records.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -46,15 +47,15 @@ class DatabaseBuilderTest : public ::testing::Test {
   }
   IndividualRecord Individual(int32_t rin) {
     IndividualRecord individual;
-    ReadIndividual(dir_.Prefix(), rin, individual);
+    individual = IndividualAt(dir_.Prefix(), rin);
     return individual;
   }
   MarriageRecord Marriage(MarriageRef ref) {
     MarriageRecord marriage;
-    ReadMarriage(dir_.Prefix(), ref, marriage);
+    marriage = MarriageAt(dir_.Prefix(), ref);
     return marriage;
   }
-  std::string Name(NameRef ref) { return ReadNameText(dir_.Prefix(), ref); }
+  std::string Name(NameRef ref) { return NameTextAt(dir_.Prefix(), ref); }
   int64_t HostFileSize(std::string_view name) {
     return static_cast<int64_t>(std::filesystem::file_size(dir_.File(name)));
   }
@@ -106,8 +107,8 @@ TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
   later.ref = 4;
   plan.marriages = {Couple(1, 2), later};
   Build(plan);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kIndividualFileName), 7);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kMarriageFileName), 4);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kIndividualFile), 7);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kMarriageFile), 4);
   EXPECT_EQ(Individual(7).sex, 'D');
   EXPECT_EQ(Individual(5).sex, 0) << "a gap is an empty record";
   EXPECT_EQ(HostFileSize("INDIV2.DAT"), 8 * kIndividualRecordSize);
@@ -137,7 +138,7 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
 
   std::set<NameRef> refs;
   for (const std::string& surname : surnames) {
-    NameRef ref = FindName(dir_.Prefix(), surname);
+    NameRef ref = FindNameAt(dir_.Prefix(), surname);
     EXPECT_NE(ref, 0) << surname;
     EXPECT_EQ(Name(ref), surname);
     refs.insert(ref);
@@ -147,7 +148,7 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
   EXPECT_EQ(Individual(rin).surname, Individual(1).surname);
   EXPECT_EQ(Individual(rin).given1, Individual(1).given1);
   EXPECT_EQ(Name(Individual(rin).surname), "Zeller") << "first form kept";
-  EXPECT_EQ(FindName(dir_.Prefix(), "zeller"), Individual(1).surname);
+  EXPECT_EQ(FindNameAt(dir_.Prefix(), "zeller"), Individual(1).surname);
 }
 
 TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
@@ -173,7 +174,7 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   EXPECT_EQ(visited, 1000u);
   EXPECT_LE(deepest, 10);  // 2^10 > 1000
   EXPECT_EQ(BuiltNameRef(built_, "NAME999"),
-            FindName(dir_.Prefix(), "name999"));
+            FindNameAt(dir_.Prefix(), "name999"));
 }
 
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
@@ -267,8 +268,8 @@ TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
   EXPECT_EQ(Individual(3).sex, 'D');
   EXPECT_EQ(Marriage(1).husbandNextMarriage, 1);
   EXPECT_EQ(Marriage(1).wifeNextMarriage, 900);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kIndividualFileName), 12);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kMarriageFileName), 1234);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kIndividualFile), 12);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kMarriageFile), 1234);
   EXPECT_EQ(HostFileSize("NAME2.DAT"), 30);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF sink on an arbitrary database (all four files from the input):
 // linden-sheet's document of the first worksheets, the page length and
 // compressed printing from the first input byte. The document must be
@@ -15,6 +16,7 @@
 #include "pdf/pdf_library.h"
 #include "platform/run_settings.h"
 #include "sheet/sheet_devices.h"
+#include "tests/kit/test_database.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {
@@ -56,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       },
       settings, PaperSize::kA4, false);
   try {
-    settings.individualCount = ReadRecordCount(kFuzzDir, kIndividualFileName);
-    settings.marriageCount = ReadRecordCount(kFuzzDir, kMarriageFileName);
+    settings.individualCount = RecordCountAt(kFuzzDir, kIndividualFile);
+    settings.marriageCount = RecordCountAt(kFuzzDir, kMarriageFile);
     DatabaseView view(kFuzzDir, kWholeDatabaseCacheBytes, kScanBlockSize);
     const int32_t last = std::min(settings.individualCount, kMostWorksheets);
     for (int32_t rin = 1; rin <= last; ++rin) {

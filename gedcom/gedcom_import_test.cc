@@ -10,6 +10,7 @@
 #include "database/records.h"
 #include "gedcom/import_command.h"
 #include "sheet/sheet_command.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -50,10 +51,10 @@ class GedcomImportTest : public ::testing::Test {
   }
   IndividualRecord Person(int32_t rin) {
     IndividualRecord person;
-    ReadIndividual(Prefix(), rin, person);
+    person = IndividualAt(Prefix(), rin);
     return person;
   }
-  std::string Text(NameRef ref) { return ReadNameText(Prefix(), ref); }
+  std::string Text(NameRef ref) { return NameTextAt(Prefix(), ref); }
   bool Reported(std::string_view text) const {
     return report_.find(text) != std::string::npos;
   }
@@ -240,7 +241,7 @@ TEST_F(GedcomImportTest, RinLinesNumberTheIndividualsWhenEveryOneHasOne) {
   EXPECT_EQ(Text(Person(3).given1), "Ann");
   EXPECT_EQ(Text(Person(1).given1), "Bob");
   EXPECT_EQ(Person(2).sex, 'D');  // the number between them
-  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 3);
+  EXPECT_EQ(RecordCountAt(Prefix(), kIndividualFile), 3);
 }
 
 TEST_F(GedcomImportTest, RinLinesSharedOrMissingLeaveTheFileOrder) {
@@ -315,7 +316,7 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
   }
   gedcom += "0 TRLR\n";
   ASSERT_EQ(ImportText(gedcom), 0);
-  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 32767);
+  EXPECT_EQ(RecordCountAt(Prefix(), kIndividualFile), 32767);
   EXPECT_TRUE(Reported("individual @I32768@ left out: the database holds "
                        "32767"));
   EXPECT_TRUE(Reported("no room for another name or place"));

@@ -14,6 +14,7 @@
 
 #include "database/records.h"
 #include "gedcom/import_command.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -53,8 +54,8 @@ class GedcomInputTest : public ::testing::Test {
   }
   std::string Surname() {
     IndividualRecord person;
-    ReadIndividual(Database() + "/", 1, person);
-    return ReadNameText(Database() + "/", person.surname);
+    person = IndividualAt(Database() + "/", 1);
+    return NameTextAt(Database() + "/", person.surname);
   }
 
   HeadlessPlatform platform_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside pdf/: the cairo and FreeType functions the documents call, found
 // in the libraries opened with the first document, and the font they draw
 // with. Their headers give the types; nothing outside pdf/ sees them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pdf/pdf_job_file.h"
 
 #include <dirent.h>

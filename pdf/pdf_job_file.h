@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of PDF print jobs: the file of its own that each job gets when
 // the printer is a file. (The job itself is drawn into a spool,
 // platform/job_spool.h, before it goes to the printer.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pdf/pdf_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every PDF document needs: cairo and FreeType, loaded
 // (libcairo.so.2, libfreetype.so.6) when the first document is begun, not
 // with the program, so that a run that makes no PDF does without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer of the configured target, where PDF jobs to a file each get
 // a file of their own beside the target's path (pdf_job_file.h); every
 // other target is the platform's printer device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/job_spool.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A print job kept in a temporary file while it is made and until the
 // printer has taken it, so that a refused job can be sent again whole
 // without being held in memory: an unnamed file in $TMPDIR (else /tmp),

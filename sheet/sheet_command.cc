@@ -242,6 +242,7 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // read is kept: a database of 32,767 individuals takes some 4 MB.
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
+  view.keepNames = true;
   SheetSink bytes(StreamWriter(run), SheetByteForm(run));
   PdfSink pdf =
       MakeSheetPdfSink(StreamWriter(run), run.settings, run.paper,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same hostile worksheets through every output form of both programs,
 // compared with each other: the program's output file (code page 437 and
 // UTF-8) and printer (raw, text and PDF) against linden-sheet's streams
@@ -70,7 +71,7 @@ class SheetFormsTest : public WorksheetFixture {
     ScopedOutputForms installed(forms);
     std::remove(OutputPath().c_str());
     settings.outputTarget = OutputFile;
-    for (int32_t rin : rins) WorksheetWriter(rin, individual, marriage, settings);
+    for (int32_t rin : rins) WriteOneWorksheet(rin, individual, marriage, settings);
     return ReadHostFile(OutputPath());
   }
   // What the program's printer takes for the worksheets of `rins`.
@@ -83,7 +84,7 @@ class SheetFormsTest : public WorksheetFixture {
     printer.lineWidth = 80;
     printer.received.clear();
     settings.outputTarget = OutputPrinter;
-    for (int32_t rin : rins) WorksheetWriter(rin, individual, marriage, settings);
+    for (int32_t rin : rins) WriteOneWorksheet(rin, individual, marriage, settings);
     return printer.received;
   }
   // linden-sheet's standard output.
@@ -170,7 +171,7 @@ std::vector<std::string> ScreenRows(const std::string& text) {
 TEST_F(SheetFormsTest, TheScreenShowsTheFilesGlyphs) {
   const std::string utf8 = ProgramFile(FileEncoding::kUtf8, {1});
   settings.outputTarget = OutputScreen;
-  WorksheetWriter(1, individual, marriage, settings);
+  WriteOneWorksheet(1, individual, marriage, settings);
   std::vector<std::string> rows = ScreenRows(utf8);
   ASSERT_GE(rows.size(), 24u);
   rows.erase(rows.begin(), rows.end() - 24);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/output_encoder.h"
 
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of a worksheet's output events, in the byte forms every file,
 // printer and stream takes: the program's own (code page 437, CR LF line
 // ends, the printer codes as they are) or UTF-8 text (every byte of a line

@@ -120,7 +120,7 @@ TEST_F(OutputSinkTest, AMemorySinkTakesWhatTheDevicesTake) {
     printer.lineWidth = 80;
     printer.received.clear();
     for (int32_t rin = 1; rin <= 4; ++rin) {
-      WorksheetWriter(rin, individual, marriage, settings);
+      WriteOneWorksheet(rin, individual, marriage, settings);
     }
     MemorySink printed;
     WriteAll(printed);
@@ -129,7 +129,7 @@ TEST_F(OutputSinkTest, AMemorySinkTakesWhatTheDevicesTake) {
     settings.outputTarget = OutputFile;
     std::remove(OutputPath().c_str());
     for (int32_t rin = 1; rin <= 4; ++rin) {
-      WorksheetWriter(rin, individual, marriage, settings);
+      WriteOneWorksheet(rin, individual, marriage, settings);
     }
     MemorySink written;
     WriteAll(written);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/pdf_sink.h"
 
 #include <string>

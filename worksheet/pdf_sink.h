@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's pages drawn from a worksheet's events into a PDF document:
 // the text of each printed line, line ends, form feeds and the
 // compressed-printing switch, which follows the codes the channel sends (a

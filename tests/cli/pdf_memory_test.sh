@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # linden-sheet --format pdf --all over 32,767 generated individuals writes
 # its document as it is drawn: it runs in an address space of 40 MiB
 # (it needs under 25; a document held whole needs more than 60).
