@@ -9,29 +9,11 @@
 
 #include "database/name_lookup.h"
 #include "database/records.h"
+#include "tests/kit/plans.h"
 #include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
-
-IndividualPlan Person(int32_t rin, std::string surname, std::string given,
-                      uint8_t sex) {
-  IndividualPlan person;
-  person.rin = rin;
-  person.surname = std::move(surname);
-  person.given1 = std::move(given);
-  person.sex = sex;
-  return person;
-}
-
-MarriagePlan Couple(int32_t husband, int32_t wife,
-                    std::vector<int32_t> children = {}) {
-  MarriagePlan marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return marriage;
-}
 
 class DatabaseBuilderTest : public ::testing::Test {
  protected:
@@ -66,7 +48,7 @@ class DatabaseBuilderTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
-  IndividualPlan person = Person(1, "Brandt", "Heinrich", 'M');
+  IndividualPlan person = Person(1, "Heinrich", "Brandt", 'M');
   person.given2 = "Josef";
   person.given3 = "Maria";
   person.title = "Dr.";
@@ -101,11 +83,11 @@ TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
 
 TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
   DatabasePlan plan;
-  plan.individuals = {Person(1, "A", "B", 'M'), Person(2, "A", "C", 'F'),
-                      Person(7, "A", "D", 'D')};
-  MarriagePlan later = Couple(1, 2);
+  plan.individuals = {Person(1, "B", "A", 'M'), Person(2, "C", "A", 'F'),
+                      Person(7, "D", "A", 'D')};
+  MarriagePlan later = Couple(0, 1, 2);
   later.ref = 4;
-  plan.marriages = {Couple(1, 2), later};
+  plan.marriages = {Couple(0, 1, 2), later};
   Build(plan);
   EXPECT_EQ(RecordCountAt(dir_.Prefix(), kIndividualFile), 7);
   EXPECT_EQ(RecordCountAt(dir_.Prefix(), kMarriageFile), 4);
@@ -131,9 +113,9 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
                                              "Seventeen-Letters"};
   int32_t rin = 0;
   for (const std::string& surname : surnames) {
-    plan.individuals.push_back(Person(++rin, surname, "Ann", 'F'));
+    plan.individuals.push_back(Person(++rin, "Ann", surname, 'F'));
   }
-  plan.individuals.push_back(Person(++rin, "ZELLER", "ann", 'F'));
+  plan.individuals.push_back(Person(++rin, "ann", "ZELLER", 'F'));
   Build(plan);
 
   std::set<NameRef> refs;
@@ -155,7 +137,7 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   DatabasePlan plan;
   for (int i = 0; i < 1000; ++i) {
     plan.individuals.push_back(
-        Person(i + 1, "Name" + std::to_string(i), "", 'M'));
+        Person(i + 1, "", "Name" + std::to_string(i), 'M'));
   }
   Build(plan);
   // Depth of the tree from NameRef 1, counted over the written entries.
@@ -180,9 +162,9 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
   DatabasePlan plan;
   plan.individuals = {
-      Person(1, "Roe", "Adam", 'M'), Person(2, "Fox", "Beth", 'F'),
-      Person(3, "Lee", "Cora", 'F'), Person(4, "Day", "Dan", 'M')};
-  plan.marriages = {Couple(1, 2), Couple(4, 2), Couple(1, 3)};
+      Person(1, "Adam", "Roe", 'M'), Person(2, "Beth", "Fox", 'F'),
+      Person(3, "Cora", "Lee", 'F'), Person(4, "Dan", "Day", 'M')};
+  plan.marriages = {Couple(0, 1, 2), Couple(0, 4, 2), Couple(0, 1, 3)};
   Build(plan);
   EXPECT_EQ(Individual(1).firstMarriage, 1);
   EXPECT_EQ(Marriage(1).husbandNextMarriage, 3);
@@ -199,9 +181,9 @@ TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
 TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
   DatabasePlan plan;
   for (int32_t rin = 1; rin <= 5; ++rin) {
-    plan.individuals.push_back(Person(rin, "Kin", "", rin % 2 ? 'M' : 'F'));
+    plan.individuals.push_back(Person(rin, "", "Kin", rin % 2 ? 'M' : 'F'));
   }
-  MarriagePlan family = Couple(1, 2, {5, 3, 4});
+  MarriagePlan family = Couple(0, 1, 2, {5, 3, 4});
   family.marriage.date = "ABT 1880";
   family.marriage.places = {"Bern", "Switzerland", "", ""};
   plan.marriages = {family};
@@ -221,7 +203,7 @@ TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
 }
 
 TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
-  IndividualPlan person = Person(1, "Note", "Taker", 'F');
+  IndividualPlan person = Person(1, "Taker", "Note", 'F');
   std::string longLine(300, 'x');
   person.notes = "Born at home\nBaptised 1901\n" + longLine + "\fNext";
   Build({{person}, {}});
@@ -251,10 +233,10 @@ TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
 
 TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
   DatabasePlan plan;
-  plan.individuals = {Person(1, "Loop", "Max", 'M'),
-                      Person(2, "Loop", "Mia", 'F'),
-                      Person(3, "Loop", "Kid", 'M')};
-  plan.marriages = {Couple(1, 2, {3})};
+  plan.individuals = {Person(1, "Max", "Loop", 'M'),
+                      Person(2, "Mia", "Loop", 'F'),
+                      Person(3, "Kid", "Loop", 'M')};
+  plan.marriages = {Couple(0, 1, 2, {3})};
   plan.individuals[2].overrides = {{"nextSibling", 3}, {"sex", 'D'}};
   plan.marriages[0].overrides = {{"husbandNextMarriage", 1},
                                  {"wifeNextMarriage", 900}};
@@ -280,25 +262,25 @@ struct BadPlanCase {
 };
 
 TEST_F(DatabaseBuilderTest, BadDescriptionsAreRefusedWithAMessage) {
-  IndividualPlan lined = Person(1, "A", "", 'M');
+  IndividualPlan lined = Person(1, "", "A", 'M');
   lined.line = 12;
-  IndividualPlan longName = Person(1, "Eighteen-letters-x", "", 'M');
-  IndividualPlan longId = Person(1, "A", "", 'M');
+  IndividualPlan longName = Person(1, "", "Eighteen-letters-x", 'M');
+  IndividualPlan longId = Person(1, "", "A", 'M');
   longId.id = "12345678901";
-  IndividualPlan badDate = Person(1, "A", "", 'M');
+  IndividualPlan badDate = Person(1, "", "A", 'M');
   badDate.death.date = "32 JAN 1900";
-  IndividualPlan badField = Person(1, "A", "", 'M');
+  IndividualPlan badField = Person(1, "", "A", 'M');
   badField.overrides = {{"birthDate", 1}};
   const std::vector<BadPlanCase> cases = {
       {"duplicate RIN", {{lined, lined}, {}}, "line 12: individual 1 is"},
-      {"RIN too high", {{Person(32768, "A", "", 'M')}, {}}, "out of range"},
-      {"unknown husband", {{lined}, {Couple(2, 1)}}, "husband RIN 2"},
-      {"unknown child", {{lined}, {Couple(1, 0, {9})}}, "child RIN 9"},
+      {"RIN too high", {{Person(32768, "", "A", 'M')}, {}}, "out of range"},
+      {"unknown husband", {{lined}, {Couple(0, 2, 1)}}, "husband RIN 2"},
+      {"unknown child", {{lined}, {Couple(0, 1, 0, {9})}}, "child RIN 9"},
       {"child twice",
-       {{lined, Person(2, "B", "", 'M')},
-        {Couple(1, 0, {2}), Couple(1, 0, {2})}},
+       {{lined, Person(2, "", "B", 'M')},
+        {Couple(0, 1, 0, {2}), Couple(0, 1, 0, {2})}},
        "already belongs"},
-      {"same spouse", {{lined}, {Couple(1, 1)}}, "same individual"},
+      {"same spouse", {{lined}, {Couple(0, 1, 1)}}, "same individual"},
       {"long name", {{longName}, {}}, "longer than 17"},
       {"long ID", {{longId}, {}}, "longer than 10"},
       {"bad date", {{badDate}, {}}, "day out of range"},

@@ -13,17 +13,21 @@
 void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   ImportReport& report = *conversion.report;
   const std::string& tag = record.tag;
+  report.record = ReportRecordName(record.xref, tag);
   if (tag == "HEAD") {
     ReadHeader(conversion, record);
     return;  // the header tells how the file was written, nothing more
   }
   if (tag == "INDI") {
-    if (RoomFor(record, conversion.persons.size(), conversion.personIndex,
-                "individual", report)) {
+    if (RoomFor(record, conversion.persons.size(),
+                conversion.leftOut.persons, "individual", report)) {
       IndexXref(conversion.personIndex, record,
                 static_cast<int32_t>(conversion.persons.size()), report);
       IndividualPlan plan;
       conversion.persons.push_back(ConvertIndividual(record, report, plan));
+      ImportedPerson& person = conversion.persons.back();
+      KeepLinks(conversion, record,
+                {&person.spouseFamilies, &person.parentFamilies});
       PackPerson(plan, conversion.names, report,
                  conversion.persons.back().record);
       WithinBudget(conversion, conversion.persons.back().notes, record);
@@ -32,12 +36,15 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       return;
     }
   } else if (tag == "FAM") {
-    if (RoomFor(record, conversion.families.size(), conversion.familyIndex,
-                "family", report)) {
+    if (RoomFor(record, conversion.families.size(),
+                conversion.leftOut.families, "family", report)) {
       IndexXref(conversion.familyIndex, record,
                 static_cast<int32_t>(conversion.families.size()), report);
       MarriagePlan plan;
       conversion.families.push_back(ConvertFamily(record, report, plan));
+      ImportedFamily& family = conversion.families.back();
+      KeepLinks(conversion, record,
+                {&family.husbands, &family.wives, &family.children});
       MarriageRecord& marriage = conversion.families.back().record;
       PackEvent(plan.marriage, conversion.names, plan.line, report,
                 marriage.marriageDate,
@@ -49,13 +56,11 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       return;
     }
   } else if (tag == "NOTE" || tag == "SNOTE") {
-    std::string text = NodeText(record);
-    WithinBudget(conversion, text, record);
-    KeepShared(conversion.notes, record, std::move(text), report);
+    KeepShared(conversion, conversion.notes, record, NodeText(record));
   } else if (tag == "SOUR") {
-    KeepShared(conversion.sources, record, SourceTitle(record), report);
+    KeepShared(conversion, conversion.sources, record, SourceTitle(record));
   } else if (tag == "OBJE") {
-    KeepShared(conversion.media, record, MediaText(record), report);
+    KeepShared(conversion, conversion.media, record, MediaText(record));
   }
   if (!record.used) {
     AddNotImported(report, tag + " record", record.line);
@@ -64,12 +69,41 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   ReportUnused(record, report);
 }
 
+namespace {
+
+// The kept individual or family whose lines hold `line`, by its
+// identifier; empty before the first.
+template <typename Records>
+const auto* LastFrom(const Records& records, int32_t line) {
+  auto after = std::upper_bound(
+      records.begin(), records.end(), line,
+      [](int32_t at, const auto& record) { return at < record.line; });
+  return after == records.begin() ? nullptr : &*std::prev(after);
+}
+
+std::string RecordOfLine(const std::deque<ImportedPerson>& persons,
+                         const std::deque<ImportedFamily>& families,
+                         int32_t line) {
+  const ImportedPerson* person = LastFrom(persons, line);
+  const ImportedFamily* family = LastFrom(families, line);
+  if (family != nullptr && (person == nullptr || family->line > person->line)) {
+    return ReportRecordName(family->xref, "FAM");
+  }
+  return person != nullptr ? ReportRecordName(person->xref, "INDI") : "";
+}
+
+}  // namespace
+
 bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
                       ImportTotals& totals, std::string& error) {
   (void)error;  // the records are composed here and cannot be refused
   ImportReport& report = *conversion.report;
   std::deque<ImportedPerson>& persons = conversion.persons;
   std::deque<ImportedFamily>& families = conversion.families;
+  report.record.clear();
+  report.recordAt = [&persons, &families](int32_t line) {
+    return RecordOfLine(persons, families, line);
+  };
   std::vector<int32_t> refs;
   for (size_t f = 0; f < families.size(); ++f) {
     refs.push_back(static_cast<int32_t>(f) + 1);
@@ -77,7 +111,8 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   std::vector<int32_t> rins = Number(persons, report, totals.rinsFromFile);
   FamilyChains chains;
   LinkFamilies(persons, families, conversion.personIndex,
-               conversion.familyIndex, rins, refs, report, chains);
+               conversion.familyIndex, conversion.leftOut, rins, refs, report,
+               chains);
   built = BuiltDatabase{};
   std::vector<NameRef> byEntry = LayOutNames(conversion.names, built);
   NamePool().entries.swap(conversion.names.entries);
@@ -102,6 +137,9 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
   }
   ApplyChains(chains, rins, refs, built);
   Expansion expansion{conversion, rins};
+  // The most the notes file holds, reserved at once: pages of it not used
+  // are never touched, and the records are never copied as it grows.
+  built.notes.reserve(static_cast<size_t>(kMaxRecordIndex) + 1);
   built.notes.resize(1);
   built.notes[0].fill(0);
   int32_t noteRecords = 0;
@@ -114,6 +152,7 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
        {&conversion.notes, &conversion.sources, &conversion.media}) {
     ReportUnreferenced(*table, report);
   }
+  report.recordAt = nullptr;
   totals.version = conversion.version;
   totals.individuals = built.individualCount;
   totals.families = built.marriageCount;

@@ -327,6 +327,31 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
   EXPECT_EQ(Person(32767).surname, 0);  // "A" and S1-S32765 fill the tree
 }
 
+// The summary names the records each kind of case comes from: the record
+// being read, the record a line of a link belongs to, the first five.
+TEST_F(GedcomImportTest, SummaryLinesNameTheirFirstRecords) {
+  std::string gedcom = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 7; ++i) {
+    std::string n = std::to_string(i);
+    gedcom += "0 @P" + n + "@ INDI\n1 NAME Bartholomew /Featherstonehaugh" +
+              n + "/\n";
+  }
+  gedcom += "0 @F1@ FAM\n1 HUSB @P1@\n1 CHIL @P1@\n1 CHIL @X9@\n"
+            "0 @N1@ NOTE unused\n0 TRLR\n";
+  WriteHostFile(temp_.File("in.ged"), gedcom);
+  ASSERT_EQ(ImportFile(temp_.File("in.ged")), 0) << report_;
+  for (const char* line : {
+           "texts cut to their field (16 bytes, ID 10): 7, in @P1@, @P2@, "
+           "@P3@, @P4@, @P5@ and others (--verbose lists each)\n",
+           "faults in the GEDCOM file (see the messages): 1, in @F1@ "
+           "(--verbose lists each)\n",
+           "links the database cannot hold as given: 1, in @F1@ (--verbose "
+           "lists each)\n",
+           "(listed below): 1, in @N1@ (--verbose lists each)\n"}) {
+    EXPECT_TRUE(Reported(line)) << line << report_;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -83,6 +83,16 @@ std::string Resolve(Expansion& expansion, char kind, std::string_view xref,
       break;
   }
   if (found) return text;
+  drop = kind == kNoteReference;
+  // Records left out for want of room are not indexed: an unknown
+  // identifier may be one of them, counted already.
+  const bool mayBeLeftOut =
+      kind == kPersonReference ? conversion.leftOut.persons > 0
+      : kind == kNoteReference || kind == kSourceReference ||
+              kind == kMediaReference
+          ? conversion.sharedLeftOut > 0
+          : conversion.leftOut.families > 0;
+  if (mayBeLeftOut) return At(xref);
   std::string record = kind == kNoteReference     ? "NOTE"
                        : kind == kSourceReference ? "SOUR"
                        : kind == kMediaReference  ? "OBJE"
@@ -91,7 +101,6 @@ std::string Resolve(Expansion& expansion, char kind, std::string_view xref,
   AddReport(*conversion.report, ReportKind::kFault, line,
             what + At(xref) + ", which is no " + record + " record" +
                 (kind == kNoteReference ? "; left out" : ""));
-  drop = kind == kNoteReference;
   return At(xref);
 }
 
@@ -206,17 +215,21 @@ uint16_t AppendNoteChain(std::string_view bytes, BuiltDatabase& built,
 void ReportUnreferenced(
     const std::unordered_map<std::string, SharedText>& table,
     ImportReport& report) {
-  std::vector<const SharedText*> unused;
-  for (const auto& [xref, shared] : table) {
-    if (!shared.referenced) unused.push_back(&shared);
+  using Entry = std::pair<const std::string, SharedText>;
+  std::vector<const Entry*> unused;
+  for (const Entry& entry : table) {
+    if (!entry.second.referenced) unused.push_back(&entry);
   }
   std::sort(unused.begin(), unused.end(),
-            [](const SharedText* a, const SharedText* b) {
-              return a->line < b->line;
+            [](const Entry* a, const Entry* b) {
+              return a->second.line < b->second.line;
             });
-  for (const SharedText* shared : unused) {
+  for (const Entry* entry : unused) {
+    const SharedText& shared = entry->second;
+    report.record = ReportRecordName(entry->first, shared.kind);
     AddNotImported(report,
-                   shared->kind + " record (nothing imported points to it)",
-                   shared->line);
+                   shared.kind + " record (nothing imported points to it)",
+                   shared.line);
   }
+  report.record.clear();
 }

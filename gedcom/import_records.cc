@@ -1,5 +1,7 @@
 #include "gedcom/import_records.h"
 
+#include <algorithm>
+
 #include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_name.h"
 #include "gedcom/pc_text.h"
@@ -23,13 +25,13 @@ void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
 }
 
 // Whether another record kept in the database may follow.
-bool RoomFor(const GedcomNode& record, size_t kept, XrefIndex& index,
+bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
              std::string_view kind, ImportReport& report) {
   if (kept < static_cast<size_t>(kMaxRecordIndex)) return true;
   AddReport(report, ReportKind::kRecordsDropped, record.line,
             std::string(kind) + " " + At(record.xref) +
                 " left out: the database holds 32767");
-  if (!record.xref.empty()) index.emplace(record.xref, -1);
+  ++leftOut;
   return false;
 }
 
@@ -48,15 +50,48 @@ bool WithinBudget(GedcomConversion& conversion, std::string& text,
   return false;
 }
 
-void KeepShared(std::unordered_map<std::string, SharedText>& table,
-                const GedcomNode& record, std::string text,
-                ImportReport& report) {
+void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               std::initializer_list<std::vector<GedcomPointer>*> lists) {
+  size_t dropped = 0;
+  for (std::vector<GedcomPointer>* list : lists) {
+    const size_t room =
+        kLinkBudget - std::min(kLinkBudget, conversion.links);
+    if (list->size() > room) {
+      dropped += list->size() - room;
+      list->resize(room);
+    }
+    list->shrink_to_fit();
+    conversion.links += list->size();
+  }
+  if (dropped > 0) {
+    AddReport(*conversion.report, ReportKind::kRecordsDropped, record.line,
+              std::to_string(dropped) + " links of " + At(record.xref) +
+                  " left out: the import keeps 300000 links");
+  }
+}
+
+void KeepShared(GedcomConversion& conversion,
+                std::unordered_map<std::string, SharedText>& table,
+                const GedcomNode& record, std::string text) {
+  ImportReport& report = *conversion.report;
   Take(&record);
   if (record.xref.empty()) {
     AddReport(report, ReportKind::kFault, record.line,
               record.tag + " record without an identifier left out");
     return;
   }
+  const size_t cost = kSharedEntryCost + record.xref.size() + text.size();
+  if (conversion.sharedBytes + cost > kSharedBudget) {
+    ++conversion.sharedLeftOut;
+    AddReport(report, ReportKind::kRecordsDropped, record.line,
+              record.tag + " " + At(record.xref) +
+                  " left out: no room for more records that others point "
+                  "to");
+    return;
+  }
+  conversion.sharedBytes += cost;
+  // A note's text goes into the notes file; the other records give a title.
+  if (&table == &conversion.notes) WithinBudget(conversion, text, record);
   SharedText shared{std::move(text), record.line, record.tag, false};
   if (!table.emplace(record.xref, std::move(shared)).second) {
     AddReport(report, ReportKind::kFault, record.line,

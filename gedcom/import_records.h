@@ -7,7 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 #include "gedcom/gedcom_import.h"
 
@@ -18,17 +20,22 @@ std::string At(std::string_view xref);
 void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
                ImportReport& report);
 // Whether another record kept in the database may follow; a record left
-// out is indexed as -1.
-bool RoomFor(const GedcomNode& record, size_t kept, XrefIndex& index,
+// out is counted in `leftOut`.
+bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
              std::string_view kind, ImportReport& report);
 // Whether notes text of this size may be kept; empties it and reports it
 // when not.
 bool WithinBudget(GedcomConversion& conversion, std::string& text,
                   const GedcomNode& record);
-// Keeps a NOTE, SOUR or OBJE record's text under its identifier.
-void KeepShared(std::unordered_map<std::string, SharedText>& table,
-                const GedcomNode& record, std::string text,
-                ImportReport& report);
+// Keeps the record's pointers while the link budget has room; the others
+// are left out and reported.
+void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               std::initializer_list<std::vector<GedcomPointer>*> lists);
+// Keeps a NOTE, SOUR or OBJE record's text under its identifier while
+// there is room for it.
+void KeepShared(GedcomConversion& conversion,
+                std::unordered_map<std::string, SharedText>& table,
+                const GedcomNode& record, std::string text);
 // The title a source is named by in the notes.
 std::string SourceTitle(const GedcomNode& source);
 void ReadHeader(GedcomConversion& conversion, const GedcomNode& header);
