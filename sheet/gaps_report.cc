@@ -1,156 +1,248 @@
 #include "sheet/gaps_report.h"
 
 #include <algorithm>
-#include <numeric>
+#include <new>
 #include <ostream>
-#include <sstream>
 
 #include "platform/cp437.h"
+#include "sheet/gaps_csv.h"
+#include "sheet/gaps_words.h"
 #include "sheet/sheet_stop.h"
 
 namespace {
 
 constexpr std::string_view kCsvHeader =
-    "RIN,name,fact,earliest,latest,place,reasons";
-constexpr std::string_view kNoReasons = "no known date to go by";
+    "RIN,name,fact,earliest,latest,place,reasons\r\n";
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
+constexpr size_t kBlockBytes = 64 * 1024;
 
-// Conflicts first (they ask for a second look), then the ranges from the
-// earliest, then the facts whose years are unknown.
-int RangeClass(const YearRange& range) {
+// The output, handed to the writer in blocks of 64 KiB.
+struct Output {
+  const GapsWriter& write;
+  std::string block;
+  bool failed = false;
+
+  explicit Output(const GapsWriter& writer) : write(writer) {
+    block.reserve(kBlockBytes + 4096);
+  }
+  void Flush() {
+    if (!failed && !block.empty() && !write(block)) failed = true;
+    block.clear();
+  }
+  void Spill() {
+    if (block.size() >= kBlockBytes) Flush();
+  }
+  // Code page 437 text as UTF-8: the printable ASCII bytes are their own
+  // glyphs.
+  void PutCp437(std::string_view text) {
+    for (char c : text) {
+      if (c >= 0x20 && c < 0x7F) {
+        block += c;
+      } else {
+        AppendUtf8Text(block, std::string_view(&c, 1));
+      }
+    }
+  }
+  // A line of code page 437 text and its LF.
+  void PutLine(std::string_view text) {
+    PutCp437(text);
+    block += '\n';
+  }
+};
+
+// The sort key of a fact: its place group (none last), then conflicts,
+// ranges from the earliest and unknown years; the fact's place in the
+// plan last, so that equal keys keep the order collected.
+struct SortKey {
+  uint64_t high;
+  uint64_t low;
+  uint32_t Fact() const { return static_cast<uint32_t>(low); }
+  uint32_t Group() const { return static_cast<uint32_t>(high >> 32); }
+  bool operator<(const SortKey& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+};
+
+constexpr int64_t kYearBias = int64_t{1} << 21;  // above every |year| used
+
+uint64_t RangeClass(const YearRange& range) {
   if (IsConflict(range)) return 0;
   return IsBounded(range) ? 1 : 2;
 }
 
-bool SameRange(const YearRange& a, const YearRange& b) {
-  return a.earliest == b.earliest && a.latest == b.latest;
-}
-
-// The place groups in the order of their parts from the last (a country's
-// places together), the facts without a place last; within a place, by
-// range; within a range, in the order collected.
-std::vector<size_t> PlanOrder(const GapsPlan& plan) {
-  std::vector<size_t> order(plan.facts.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-    const GapsFact& a = plan.facts[x];
-    const GapsFact& b = plan.facts[y];
-    if (a.placeKey.empty() != b.placeKey.empty()) return b.placeKey.empty();
-    if (a.placeKey != b.placeKey) return a.placeKey < b.placeKey;
-    const YearRange& ra = a.estimate.range;
-    const YearRange& rb = b.estimate.range;
-    if (RangeClass(ra) != RangeClass(rb)) {
-      return RangeClass(ra) < RangeClass(rb);
-    }
-    if (ra.earliest != rb.earliest) return ra.earliest < rb.earliest;
-    return ra.latest < rb.latest;
-  });
-  return order;
-}
-
-// The facts that set the range, joined by "; "; for a conflict the two
-// that disagree, each with the bound it sets.
-std::string Reasons(const GapsEstimate& estimate) {
-  const std::vector<std::string>& reasons = estimate.reasons;
-  if (reasons.empty()) return std::string(kNoReasons);
-  if (IsConflict(estimate.range) && reasons.size() == 2) {
-    return reasons[0] + ", so from " + std::to_string(estimate.range.earliest) +
-           "; but " + reasons[1] + ", so by " +
-           std::to_string(estimate.range.latest);
+std::vector<SortKey> PlanOrder(const GapsPlan& plan) {
+  std::vector<SortKey> keys;
+  keys.reserve(plan.facts.size());
+  for (size_t i = 0; i < plan.facts.size(); ++i) {
+    const GapsFact& fact = plan.facts[i];
+    const YearRange& range = plan.estimates[fact.estimate].range;
+    const uint64_t group =
+        fact.place == 0 ? 0xFFFFFFFFu : plan.places[fact.place].group;
+    const uint64_t earliest = static_cast<uint64_t>(
+        std::clamp<int64_t>(range.earliest, -kYearBias + 1, kYearBias - 1) +
+        kYearBias);
+    const uint64_t latest = static_cast<uint64_t>(
+        std::clamp<int64_t>(range.latest, -kYearBias + 1, kYearBias - 1) +
+        kYearBias);
+    keys.push_back({(group << 32) | (RangeClass(range) << 22) | earliest,
+                    (latest << 32) | i});
   }
-  std::string text;
-  for (size_t i = 0; i < reasons.size(); ++i) {
-    if (i > 0) text += "; ";
-    text += reasons[i];
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// The first word of the fact's name when it has more than one ("birth" of
+// "birth date"); -1 for the one-word facts, which share no line.
+int FirstWord(const GapsFact& fact) {
+  switch (fact.what) {
+    case GapsWhat::kDate:
+    case GapsWhat::kPlace: return static_cast<int>(fact.event);
+    case GapsWhat::kGivenName: return 10;
+    case GapsWhat::kParents: return 11;
+    default: return -1;
   }
-  return text;
 }
 
-// The reasons, and where the place came from.
-std::string WhyAndWhere(const GapsFact& fact) {
-  std::string text = Reasons(fact.estimate);
-  if (!fact.placeSource.empty()) text += "; place: " + fact.placeSource;
-  return text;
-}
-
-std::string Count(size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-void PutLine(std::ostream& out, const std::string& cp437Line) {
-  out << Cp437ToUtf8(cp437Line) << '\n';
-}
-
-// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-std::string Who(const GapsFact& fact) {
-  std::string who = fact.name + " (RIN " + std::to_string(fact.rin) + ")";
-  if (!fact.with.empty()) who += " with " + fact.with;
-  if (fact.mrin != 0) who += ", MRIN " + std::to_string(fact.mrin);
-  return who;
-}
-
-// The fact as one CSV field names it: "marriage date with Mary JONES (RIN
-// 2)", "wife (MRIN 5)".
-std::string CsvFact(const GapsFact& fact) {
-  std::string what = fact.what;
-  if (!fact.with.empty()) what += " with " + fact.with;
-  if (fact.mrin != 0) what += " (MRIN " + std::to_string(fact.mrin) + ")";
-  return what;
-}
-
-std::string FirstWord(const std::string& what) {
-  return what.substr(0, what.find(' '));
+bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
+  if (a.estimate == b.estimate) return true;
+  std::string textA, textB;
+  const GapsEstimate& x = plan.estimates[a.estimate];
+  const GapsEstimate& y = plan.estimates[b.estimate];
+  if (x.reasonCount != y.reasonCount) return false;
+  for (size_t i = 0; i < x.reasonCount; ++i) {
+    textA += '\n';
+    AppendReason(textA, x.reasons[i]);
+    textB += '\n';
+    AppendReason(textB, y.reasons[i]);
+  }
+  return textA == textB;
 }
 
 // Two facts of one event of one individual, with the same years, reasons
 // and place, share a line ("death date and place").
-bool ShareLine(const GapsFact& a, const GapsFact& b) {
-  return a.rin == b.rin && a.with == b.with && a.mrin == b.mrin &&
-         SameRange(a.estimate.range, b.estimate.range) &&
-         a.estimate.reasons == b.estimate.reasons &&
-         a.placeSource == b.placeSource && a.placeKey == b.placeKey &&
-         FirstWord(a.what) == FirstWord(b.what) &&
-         a.what.find(' ') != std::string::npos &&
-         b.what.find(' ') != std::string::npos;
+bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
+  const YearRange& ra = plan.estimates[a.estimate].range;
+  const YearRange& rb = plan.estimates[b.estimate].range;
+  return a.rin == b.rin && a.spouse == b.spouse && a.mrin == b.mrin &&
+         ra.earliest == rb.earliest && ra.latest == rb.latest &&
+         a.source.whose == b.source.whose &&
+         a.source.event == b.source.event && FirstWord(a) >= 0 &&
+         FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
 
 // "death date" and "death place" as "death date and place"; with a part
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
-std::string JoinFacts(const std::vector<const GapsFact*>& facts) {
-  if (facts.size() == 1) return facts[0]->what;
-  const std::string word = FirstWord(facts[0]->what);
-  std::vector<std::string> rests;
-  bool anyAnd = false;
-  for (const GapsFact* fact : facts) {
-    rests.push_back(fact->what.substr(word.size() + 1));
+void AppendJoined(std::string& out, const GapsPlan& plan,
+                  const std::vector<SortKey>& keys, size_t from, size_t to,
+                  std::vector<std::string>& rests) {
+  if (to - from == 1) {
+    AppendWhat(out, plan.facts[keys[from].Fact()]);
+    return;
   }
-  // Commas when a part before the last holds "and" already.
+  rests.resize(to - from);
+  std::string word;
+  for (size_t i = from; i < to; ++i) {
+    std::string& rest = rests[i - from];
+    rest.clear();
+    AppendWhat(rest, plan.facts[keys[i].Fact()]);
+    const size_t blank = rest.find(' ');
+    if (i == from) word = rest.substr(0, blank);
+    rest.erase(0, blank + 1);
+  }
+  bool anyAnd = false;
   for (size_t i = 0; i + 1 < rests.size(); ++i) {
     anyAnd = anyAnd || rests[i].find(" and ") != std::string::npos;
   }
-  std::string text = word + " ";
+  out += word;
+  out += ' ';
   for (size_t i = 0; i < rests.size(); ++i) {
-    if (i > 0) text += (i + 1 == rests.size() && !anyAnd) ? " and " : ", ";
-    text += rests[i];
+    if (i > 0) out += (i + 1 == rests.size() && !anyAnd) ? " and " : ", ";
+    out += rests[i];
   }
-  return text;
 }
 
-std::string BirthText(const YearRange& range) {
-  if (IsConflict(range)) return "birth years in conflict";
-  if (!IsBounded(range)) return "birth years unknown";
-  return "birth " + RangeText(range);
+void AppendCount(std::string& out, size_t count, const char* one,
+                 const char* many) {
+  AppendNumber(out, static_cast<int64_t>(count));
+  out += ' ';
+  out += count == 1 ? one : many;
 }
 
-std::string RangeColumn(const YearRange& range) {
-  if (IsConflict(range)) return "conflict";
-  if (!IsBounded(range)) return "unknown";
-  return RangeText(range);
+// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
+void AppendWho(std::string& out, GapsDatabase& database,
+               const GapsFact& fact) {
+  AppendFullName(out, database, fact.rin);
+  out += " (RIN ";
+  AppendNumber(out, fact.rin);
+  out += ')';
+  if (fact.spouse != 0) {
+    out += " with ";
+    AppendFullName(out, database, fact.spouse);
+    out += " (RIN ";
+    AppendNumber(out, fact.spouse);
+    out += ')';
+  }
+  if (fact.mrin != 0) {
+    out += ", MRIN ";
+    AppendNumber(out, fact.mrin);
+  }
 }
 
-std::string Year(int32_t year) { return std::to_string(year); }
+// The reasons, and where the place came from.
+void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
+                       const GapsFact& fact) {
+  AppendReasons(out, plan.estimates[fact.estimate]);
+  if (fact.source.whose != GapsWhose::kNone) {
+    out += "; place: ";
+    AppendPlaceSource(out, fact.source);
+  }
+}
+
+void AppendRangeColumn(std::string& out, const YearRange& range) {
+  const size_t start = out.size();
+  if (IsConflict(range)) {
+    out += "conflict";
+  } else if (!IsBounded(range)) {
+    out += "unknown";
+  } else {
+    AppendRange(out, range);
+  }
+  while (out.size() - start < kRangeWidth) out += ' ';
+}
+
+void WriteEndOfLine(GapsDatabase& database, const GapsPlan& plan,
+                    Output& output, std::string& line) {
+  output.PutLine("");
+  line = "End of line: ";
+  AppendCount(line, plan.endOfLine.size(), "individual", "individuals");
+  line += " with no parents' marriage";
+  output.PutLine(line);
+  for (const GapsEndOfLine& person : plan.endOfLine) {
+    line = "  ";
+    AppendFullName(line, database, person.rin);
+    line += " (RIN ";
+    AppendNumber(line, person.rin);
+    line += "): ";
+    const YearRange& range = plan.estimates[person.estimate].range;
+    if (IsConflict(range)) {
+      line += "birth years in conflict";
+    } else if (!IsBounded(range)) {
+      line += "birth years unknown";
+    } else {
+      line += "birth ";
+      AppendRange(line, range);
+    }
+    if (person.place != 0) {
+      line += ", ";
+      AppendPlace(line, database, plan.places[person.place]);
+    }
+    output.PutLine(line);
+    output.Spill();
+    if (output.failed) return;
+  }
+}
 
 void ReportStop(const SheetStopped& stop, std::ostream& err) {
   err << "linden-sheet: the plan stopped:\n";
@@ -159,147 +251,170 @@ void ReportStop(const SheetStopped& stop, std::ostream& err) {
 
 }  // namespace
 
-void WriteGapsText(const GapsPlan& plan, std::ostream& out) {
-  const std::vector<size_t> order = PlanOrder(plan);
+bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
+                   const GapsWriter& write) {
+  const std::vector<SortKey> keys = PlanOrder(plan);
   size_t places = 0;
   size_t conflicts = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const GapsFact& fact = plan.facts[order[i]];
-    if (IsConflict(fact.estimate.range)) ++conflicts;
-    if (!fact.placeKey.empty() &&
-        (i == 0 || plan.facts[order[i - 1]].placeKey != fact.placeKey)) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const GapsFact& fact = plan.facts[keys[i].Fact()];
+    if (IsConflict(plan.estimates[fact.estimate].range)) ++conflicts;
+    if (fact.place != 0 && (i == 0 || keys[i - 1].Group() != keys[i].Group())) {
       ++places;
     }
   }
-  PutLine(out, "Research plan: " +
-                    Count(plan.facts.size(), "missing fact", "missing facts") +
-                    " of " +
-                    Count(static_cast<size_t>(plan.individuals), "individual",
-                          "individuals") +
-                    ", in " + Count(places, "place", "places") + " (" +
-                    Count(conflicts, "conflict", "conflicts") + ")");
+  Output output(write);
+  std::string line = "Research plan: ";
+  AppendCount(line, plan.facts.size(), "missing fact", "missing facts");
+  line += " of ";
+  AppendCount(line, static_cast<size_t>(plan.individuals), "individual",
+              "individuals");
+  line += ", in ";
+  AppendCount(line, places, "place", "places");
+  line += " (";
+  AppendCount(line, conflicts, "conflict", "conflicts");
+  line += ')';
+  output.PutLine(line);
+  std::vector<std::string> rests;
   size_t i = 0;
-  while (i < order.size()) {
-    const GapsFact& head = plan.facts[order[i]];
+  while (i < keys.size() && !output.failed) {
+    const GapsFact& head = plan.facts[keys[i].Fact()];
     size_t end = i;
-    while (end < order.size() &&
-           plan.facts[order[end]].placeKey == head.placeKey) {
-      ++end;
+    while (end < keys.size() && keys[end].Group() == keys[i].Group()) ++end;
+    output.PutLine("");
+    line.clear();
+    if (head.place == 0) {
+      line += "No known place";
+    } else {
+      AppendPlace(line, database, plan.places[head.place]);
     }
-    PutLine(out, "");
-    PutLine(out, (head.placeKey.empty() ? std::string("No known place")
-                                         : head.place) +
-                      ": " + Count(end - i, "fact", "facts"));
-    for (size_t at = i; at < end;) {
-      std::vector<const GapsFact*> shared{&plan.facts[order[at]]};
-      for (++at; at < end && ShareLine(*shared[0], plan.facts[order[at]]);
+    line += ": ";
+    AppendCount(line, end - i, "fact", "facts");
+    output.PutLine(line);
+    for (size_t at = i; at < end && !output.failed;) {
+      const size_t first = at;
+      const GapsFact& fact = plan.facts[keys[first].Fact()];
+      for (++at; at < end && ShareLine(plan, fact, plan.facts[keys[at].Fact()]);
            ++at) {
-        shared.push_back(&plan.facts[order[at]]);
       }
-      const GapsFact& fact = *shared[0];
-      std::string range = RangeColumn(fact.estimate.range);
-      range.resize(std::max(range.size(), kRangeWidth), ' ');
-      PutLine(out, "  " + range + "  " + JoinFacts(shared) + " of " +
-                       Who(fact));
-      PutLine(out, std::string(kReasonIndent, ' ') + WhyAndWhere(fact));
+      line = "  ";
+      AppendRangeColumn(line, plan.estimates[fact.estimate].range);
+      line += "  ";
+      AppendJoined(line, plan, keys, first, at, rests);
+      line += " of ";
+      AppendWho(line, database, fact);
+      output.PutLine(line);
+      line.assign(kReasonIndent, ' ');
+      AppendWhyAndWhere(line, plan, fact);
+      output.PutLine(line);
+      output.Spill();
     }
     i = end;
   }
-  if (!plan.endOfLine.empty()) {
-    PutLine(out, "");
-    PutLine(out, "End of line: " +
-                      Count(plan.endOfLine.size(), "individual",
-                            "individuals") +
-                      " with no parents' marriage");
-    for (const GapsEndOfLine& person : plan.endOfLine) {
-      std::string line = "  " + person.name + " (RIN " +
-                         std::to_string(person.rin) + "): " +
-                         BirthText(person.birth.range);
-      if (!person.place.empty()) line += ", " + person.place;
-      PutLine(out, line);
-    }
+  if (!plan.endOfLine.empty() && !output.failed) {
+    WriteEndOfLine(database, plan, output, line);
   }
+  output.Flush();
+  return !output.failed;
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
-  return field;
-}
-
-void WriteGapsCsv(const GapsPlan& plan, std::ostream& out) {
-  out << kCsvHeader << "\r\n";
+bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
+                  const GapsWriter& write) {
+  Output output(write);
+  output.block += kCsvHeader;
+  std::string text, utf8, guarded;
+  // One text field: UTF-8, guarded, quoted where needed.
+  auto field = [&](bool first) {
+    utf8.clear();
+    AppendUtf8Text(utf8, text);
+    guarded.clear();
+    AppendGuardedCsvText(guarded, utf8);
+    if (!first) output.block += ',';
+    AppendCsvField(output.block, guarded);
+    text.clear();
+  };
   for (const GapsFact& fact : plan.facts) {
-    const YearRange& range = fact.estimate.range;
-    std::string reasons = WhyAndWhere(fact);
-    if (IsConflict(range)) reasons = "conflict: " + reasons;
-    const std::string fields[] = {
-        std::to_string(fact.rin),
-        fact.name,
-        CsvFact(fact),
-        HasEarliest(range) ? Year(range.earliest) : "",
-        HasLatest(range) ? Year(range.latest) : "",
-        fact.place,
-        reasons,
-    };
-    std::string row;
-    for (size_t i = 0; i < std::size(fields); ++i) {
-      if (i > 0) row += ',';
-      row += CsvField(Cp437ToUtf8(fields[i]));
+    if (output.failed) break;
+    const YearRange& range = plan.estimates[fact.estimate].range;
+    AppendNumber(output.block, fact.rin);
+    output.block += ',';
+    AppendFullName(text, database, fact.rin);
+    field(true);
+    AppendWhat(text, fact);
+    if (fact.spouse != 0) {
+      text += " with ";
+      AppendFullName(text, database, fact.spouse);
+      text += " (RIN ";
+      AppendNumber(text, fact.spouse);
+      text += ')';
     }
-    out << row << "\r\n";
+    if (fact.mrin != 0) {
+      text += " (MRIN ";
+      AppendNumber(text, fact.mrin);
+      text += ')';
+    }
+    field(false);
+    output.block += ',';
+    if (HasEarliest(range)) AppendNumber(output.block, range.earliest);
+    output.block += ',';
+    if (HasLatest(range)) AppendNumber(output.block, range.latest);
+    AppendPlace(text, database, plan.places[fact.place]);
+    field(false);
+    if (IsConflict(range)) text += "conflict: ";
+    AppendWhyAndWhere(text, plan, fact);
+    field(false);
+    output.block += "\r\n";
+    output.Spill();
   }
+  output.Flush();
+  return !output.failed;
 }
 
-int WriteGapsPlan(const GapsRequest& request, std::ostream& out,
-                  std::ostream& err) {
+int WriteGapsPlan(const GapsRequest& request, const GapsWriter& write,
+                  std::ostream& err, bool& writeFailed) {
+  writeFailed = false;
   bool failed = false;
-  GapsPlan plan;
   try {
     GapsDatabase database;
-    OpenGapsDatabase(database, request.databaseDir);
-    std::vector<int32_t> rins;
-    if (request.all) {
-      for (int32_t rin = 1; rin <= database.individualCount; ++rin) {
-        if (IsGapsIndividual(database, rin) &&
-            !IsEmptyIndividual(GapsIndividual(database, rin))) {
+    GapsPlan plan;
+    try {
+      OpenGapsDatabase(database, request.databaseDir);
+      std::vector<int32_t> rins;
+      if (request.all) {
+        for (int32_t rin = 1; rin <= database.individualCount; ++rin) {
+          if (IsGapsIndividual(database, rin) &&
+              !IsEmptyIndividual(GapsIndividual(database, rin))) {
+            rins.push_back(rin);
+          }
+        }
+      }
+      for (int32_t rin : request.rins) {
+        if (rin < 1 || rin > database.individualCount) {
+          err << "linden-sheet: RIN " << rin << " is out of range (the "
+              << "database holds RINs 1 to " << database.individualCount
+              << ")\n";
+          failed = true;
+        } else if (!IsGapsIndividual(database, rin)) {
+          err << "linden-sheet: RIN " << rin << " is a deleted record\n";
+          failed = true;
+        } else {
           rins.push_back(rin);
         }
       }
-    }
-    for (int32_t rin : request.rins) {
-      if (rin < 1 || rin > database.individualCount) {
-        err << "linden-sheet: RIN " << rin << " is out of range (the "
-            << "database holds RINs 1 to " << database.individualCount
-            << ")\n";
-        failed = true;
-      } else if (!IsGapsIndividual(database, rin)) {
-        err << "linden-sheet: RIN " << rin << " is a deleted record\n";
-        failed = true;
-      } else {
-        rins.push_back(rin);
+      CollectGaps(database, rins, plan);
+      // Name texts are read as the plan is written.
+      const bool written = request.csv ? WriteGapsCsv(database, plan, write)
+                                       : WriteGapsText(database, plan, write);
+      if (!written) {
+        writeFailed = true;
+        return 1;
       }
+    } catch (const SheetStopped& stop) {
+      ReportStop(stop, err);
+      return 1;
     }
-    CollectGaps(database, rins, plan);
-  } catch (const SheetStopped& stop) {
-    ReportStop(stop, err);
-    return 1;
-  }
-  if (request.csv) {
-    WriteGapsCsv(plan, out);
-  } else {
-    WriteGapsText(plan, out);
-  }
-  out.flush();
-  if (!out) {
-    err << "linden-sheet: cannot write the plan\n";
+  } catch (const std::bad_alloc&) {
+    err << "linden-sheet: cannot make the research plan: out of memory\n";
     return 1;
   }
   return failed ? 1 : 0;

@@ -288,16 +288,17 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
-// The research plan, made whole and then written to the stream.
+// The research plan, written to the stream as it is made.
 int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   GapsRequest request;
   request.databaseDir = run.databaseDir;
   request.rins = run.options.rins;
   request.all = run.options.all;
   request.csv = run.options.format == SheetFormat::kCsv;
-  std::ostringstream plan;
-  const int status = WriteGapsPlan(request, plan, streams.err);
-  if (!StreamWriter(run)(plan.str())) {
+  bool writeFailed = false;
+  const int status =
+      WriteGapsPlan(request, StreamWriter(run), streams.err, writeFailed);
+  if (writeFailed) {
     streams.err << "linden-sheet: cannot write the plan" << WriteReason(run)
                 << '\n';
     return kSomeNotWritten;
