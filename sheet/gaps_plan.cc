@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <climits>
 #include <numeric>
 #include <string_view>
 
@@ -196,7 +197,7 @@ struct Scratch {
 };
 
 uint32_t StoreEstimate(GapsPlan& plan, const GapsEstimate& estimate) {
-  plan.estimates.push_back(estimate);
+  plan.estimates.push_back(KeepEstimate(estimate));
   return static_cast<uint32_t>(plan.estimates.size() - 1);
 }
 
@@ -228,15 +229,17 @@ void AddFact(PersonFacts& person, GapsWhat what, GapsEvent event,
              uint8_t part, uint32_t estimate, const PlaceChoice& place,
              int32_t spouse = 0, int32_t mrin = 0) {
   GapsFact fact;
-  fact.rin = person.view.rin;
+  fact.rin = static_cast<uint16_t>(person.view.rin);
   fact.estimate = estimate;
   fact.place = place.place;
-  fact.spouse = static_cast<uint16_t>(spouse);
-  fact.mrin = static_cast<uint16_t>(mrin);
+  fact.partner = static_cast<uint16_t>(spouse != 0 ? spouse : mrin);
+  fact.partnerIsMrin = spouse == 0 && mrin != 0;
   fact.what = what;
   fact.event = event;
   fact.part = part;
-  fact.source = place.source;
+  fact.source = static_cast<uint8_t>(
+      (static_cast<uint32_t>(place.source.whose) << 4) |
+      static_cast<uint32_t>(place.source.event));
   person.plan.facts.push_back(fact);
 }
 
@@ -267,7 +270,8 @@ void AddParentFacts(PersonFacts& person) {
   const uint32_t birth = person.EstimateOf(GapsEvent::kBirth);
   if (view.father == 0 && view.mother == 0) {
     AddFact(person, GapsWhat::kParents, GapsEvent::kBirth, 0, birth, place);
-    person.plan.endOfLine.push_back({view.rin, birth, place.place});
+    person.plan.endOfLine.push_back(
+        {static_cast<uint16_t>(view.rin), birth, place.place});
     return;
   }
   AddFact(person, view.father == 0 ? GapsWhat::kFather : GapsWhat::kMother,
@@ -402,6 +406,82 @@ void GroupPlaces(GapsDatabase& database, GapsPlan& plan) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int16_t kKeptNoEarliest = INT16_MIN;
+constexpr int16_t kKeptNoLatest = INT16_MAX;
+
+int16_t KeepYear(int32_t year, bool earliest) {
+  if (earliest && year <= kNoEarliest) return kKeptNoEarliest;
+  if (!earliest && year >= kNoLatest) return kKeptNoLatest;
+  return static_cast<int16_t>(
+      std::clamp<int32_t>(year, kKeptNoEarliest + 1, kKeptNoLatest - 1));
+}
+
+int32_t KeptYear(int16_t year) {
+  if (year == kKeptNoEarliest) return kNoEarliest;
+  if (year == kKeptNoLatest) return kNoLatest;
+  return year;
+}
+
+void KeepYears(const YearRange& years, std::array<uint8_t, 4>& value) {
+  const int16_t pair[2] = {KeepYear(years.earliest, true),
+                           KeepYear(years.latest, false)};
+  std::memcpy(value.data(), pair, sizeof pair);
+}
+
+YearRange KeptYears(const std::array<uint8_t, 4>& value) {
+  int16_t pair[2];
+  std::memcpy(pair, value.data(), sizeof pair);
+  return {KeptYear(pair[0]), KeptYear(pair[1])};
+}
+
+constexpr uint8_t kEstimatedBit = 0x80;
+
+}  // namespace
+
+GapsKeptEstimate KeepEstimate(const GapsEstimate& estimate) {
+  GapsKeptEstimate kept;
+  kept.range = {KeepYear(estimate.range.earliest, true),
+                KeepYear(estimate.range.latest, false)};
+  kept.reasonCount = estimate.reasonCount;
+  for (size_t i = 0; i < estimate.reasonCount; ++i) {
+    const GapsBound& bound = estimate.reasons[i];
+    kept.labels[i] = static_cast<uint8_t>(
+        static_cast<uint8_t>(bound.label) |
+        (bound.estimated ? kEstimatedBit : 0));
+    kept.rules[i] = bound.rule;
+    if (bound.estimated) {
+      KeepYears(bound.years, kept.values[i]);
+    } else {
+      kept.values[i] = bound.date;
+    }
+  }
+  return kept;
+}
+
+GapsEstimate KeptEstimate(const GapsKeptEstimate& kept) {
+  GapsEstimate estimate;
+  estimate.range = KeptRange(kept);
+  estimate.reasonCount = std::min<uint8_t>(kept.reasonCount, 2);
+  for (size_t i = 0; i < estimate.reasonCount; ++i) {
+    GapsBound& bound = estimate.reasons[i];
+    bound.label = static_cast<GapsLabel>(kept.labels[i] & ~kEstimatedBit);
+    bound.estimated = (kept.labels[i] & kEstimatedBit) != 0;
+    bound.rule = kept.rules[i];
+    if (bound.estimated) {
+      bound.years = KeptYears(kept.values[i]);
+    } else {
+      bound.date = kept.values[i];
+    }
+  }
+  return estimate;
+}
+
+YearRange KeptRange(const GapsKeptEstimate& kept) {
+  return {KeptYear(kept.range[0]), KeptYear(kept.range[1])};
+}
 
 bool IsGapsIndividual(const GapsDatabase& database, int32_t rin) {
   if (rin < 1 || rin > database.individualCount) return false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,21 @@ struct GapsEstimate {
   std::array<GapsBound, 2> reasons{};
 };
 
+// An estimate as the plan keeps it, in 18 bytes: the years as 16-bit
+// numbers (every year a rule can reach fits; an open side is the
+// extreme), each reason's label (its top bit: estimated), rule and date
+// or estimated years.
+struct GapsKeptEstimate {
+  std::array<int16_t, 2> range{};
+  uint8_t reasonCount = 0;
+  std::array<uint8_t, 2> labels{};
+  std::array<uint8_t, 2> rules{};
+  std::array<std::array<uint8_t, 4>, 2> values{};
+};
+GapsKeptEstimate KeepEstimate(const GapsEstimate& estimate);
+GapsEstimate KeptEstimate(const GapsKeptEstimate& kept);
+YearRange KeptRange(const GapsKeptEstimate& kept);
+
 enum class GapsWhat : uint8_t {
   kGivenName,
   kDate,     // `event`'s date, `part` a GapsDatePart
@@ -101,17 +117,31 @@ struct GapsPlaceSource {
   GapsEvent event = GapsEvent::kBirth;
 };
 
+// A missing fact, in 16 bytes.
 struct GapsFact {
-  int32_t rin = 0;
   uint32_t estimate = 0;  // index into GapsPlan::estimates
-  uint32_t place = 0;     // index into GapsPlan::places; 0: none known
-  uint16_t spouse = 0;    // of a marriage: the spouse's RIN, or 0
-  uint16_t mrin = 0;      // of a marriage without a spouse: its MarriageRef
+  uint32_t place : 24 = 0;  // index into GapsPlan::places; 0: none known
+  uint32_t part : 8 = 0;    // of kDate, kPlace (above)
+  uint16_t rin = 0;
+  // Of a marriage: the spouse's RIN, or the MarriageRef of a marriage
+  // without a spouse (`partnerIsMrin`); else 0.
+  uint16_t partner = 0;
   GapsWhat what = GapsWhat::kGivenName;
   GapsEvent event = GapsEvent::kBirth;
-  uint8_t part = 0;
-  GapsPlaceSource source;
+  uint8_t source = 0;  // GapsWhose times 16 plus the GapsEvent
+  bool partnerIsMrin = false;
 };
+
+inline int32_t FactSpouse(const GapsFact& fact) {
+  return fact.partnerIsMrin ? 0 : fact.partner;
+}
+inline int32_t FactMrin(const GapsFact& fact) {
+  return fact.partnerIsMrin ? fact.partner : 0;
+}
+inline GapsPlaceSource FactSource(const GapsFact& fact) {
+  return {static_cast<GapsWhose>(fact.source >> 4),
+          static_cast<GapsEvent>(fact.source & 15)};
+}
 
 // A place: its known parts in order, 0 after the last; `group` orders the
 // places by their parts from the last (places with the same folded parts
@@ -122,15 +152,16 @@ struct GapsPlace {
 };
 
 struct GapsEndOfLine {
-  int32_t rin = 0;
+  uint16_t rin = 0;
   uint32_t estimate = 0;  // of the birth
   uint32_t place = 0;
 };
 
 struct GapsPlan {
   int32_t individuals = 0;      // individuals looked at
-  std::vector<GapsFact> facts;  // by individual, in worksheet order
-  std::vector<GapsEstimate> estimates;
+  // Deques, which grow without moving what they hold.
+  std::deque<GapsFact> facts;  // by individual, in worksheet order
+  std::deque<GapsKeptEstimate> estimates;
   std::vector<GapsPlace> places{1};  // places[0]: none
   std::unordered_map<uint64_t, uint32_t> placeIds;
   std::vector<GapsEndOfLine> endOfLine;  // no parents' marriage

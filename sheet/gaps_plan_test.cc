@@ -205,7 +205,7 @@ TEST_F(GapsPlanTest, ListsEveryRuleOfTheWorksheetOnceForEachIndividual) {
                 "marriage place", "wife", "marriage date",
                 "marriage place"}));
   std::vector<int32_t> mrins;
-  for (const GapsFact& fact : plan_.facts) mrins.push_back(fact.mrin);
+  for (const GapsFactText& fact : facts_) mrins.push_back(fact.mrin);
   EXPECT_EQ(mrins, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2,
                                          2, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(FactsOf(3),

@@ -76,7 +76,7 @@ std::vector<SortKey> PlanOrder(const GapsPlan& plan) {
   keys.reserve(plan.facts.size());
   for (size_t i = 0; i < plan.facts.size(); ++i) {
     const GapsFact& fact = plan.facts[i];
-    const YearRange& range = plan.estimates[fact.estimate].range;
+    const YearRange range = KeptRange(plan.estimates[fact.estimate]);
     const uint64_t group =
         fact.place == 0 ? 0xFFFFFFFFu : plan.places[fact.place].group;
     const uint64_t earliest = static_cast<uint64_t>(
@@ -107,8 +107,8 @@ int FirstWord(const GapsFact& fact) {
 bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
   if (a.estimate == b.estimate) return true;
   std::string textA, textB;
-  const GapsEstimate& x = plan.estimates[a.estimate];
-  const GapsEstimate& y = plan.estimates[b.estimate];
+  const GapsEstimate x = KeptEstimate(plan.estimates[a.estimate]);
+  const GapsEstimate y = KeptEstimate(plan.estimates[b.estimate]);
   if (x.reasonCount != y.reasonCount) return false;
   for (size_t i = 0; i < x.reasonCount; ++i) {
     textA += '\n';
@@ -122,12 +122,12 @@ bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 // Two facts of one event of one individual, with the same years, reasons
 // and place, share a line ("death date and place").
 bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
-  const YearRange& ra = plan.estimates[a.estimate].range;
-  const YearRange& rb = plan.estimates[b.estimate].range;
-  return a.rin == b.rin && a.spouse == b.spouse && a.mrin == b.mrin &&
+  const YearRange ra = KeptRange(plan.estimates[a.estimate]);
+  const YearRange rb = KeptRange(plan.estimates[b.estimate]);
+  return a.rin == b.rin && a.partner == b.partner &&
+         a.partnerIsMrin == b.partnerIsMrin &&
          ra.earliest == rb.earliest && ra.latest == rb.latest &&
-         a.source.whose == b.source.whose &&
-         a.source.event == b.source.event && FirstWord(a) >= 0 &&
+         a.source == b.source && FirstWord(a) >= 0 &&
          FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
 
@@ -177,26 +177,26 @@ void AppendWho(std::string& out, GapsDatabase& database,
   out += " (RIN ";
   AppendNumber(out, fact.rin);
   out += ')';
-  if (fact.spouse != 0) {
+  if (FactSpouse(fact) != 0) {
     out += " with ";
-    AppendFullName(out, database, fact.spouse);
+    AppendFullName(out, database, FactSpouse(fact));
     out += " (RIN ";
-    AppendNumber(out, fact.spouse);
+    AppendNumber(out, FactSpouse(fact));
     out += ')';
   }
-  if (fact.mrin != 0) {
+  if (FactMrin(fact) != 0) {
     out += ", MRIN ";
-    AppendNumber(out, fact.mrin);
+    AppendNumber(out, FactMrin(fact));
   }
 }
 
 // The reasons, and where the place came from.
 void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
                        const GapsFact& fact) {
-  AppendReasons(out, plan.estimates[fact.estimate]);
-  if (fact.source.whose != GapsWhose::kNone) {
+  AppendReasons(out, KeptEstimate(plan.estimates[fact.estimate]));
+  if (FactSource(fact).whose != GapsWhose::kNone) {
     out += "; place: ";
-    AppendPlaceSource(out, fact.source);
+    AppendPlaceSource(out, FactSource(fact));
   }
 }
 
@@ -225,7 +225,7 @@ void WriteEndOfLine(GapsDatabase& database, const GapsPlan& plan,
     line += " (RIN ";
     AppendNumber(line, person.rin);
     line += "): ";
-    const YearRange& range = plan.estimates[person.estimate].range;
+    const YearRange range = KeptRange(plan.estimates[person.estimate]);
     if (IsConflict(range)) {
       line += "birth years in conflict";
     } else if (!IsBounded(range)) {
@@ -258,7 +258,7 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
   size_t conflicts = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     const GapsFact& fact = plan.facts[keys[i].Fact()];
-    if (IsConflict(plan.estimates[fact.estimate].range)) ++conflicts;
+    if (IsConflict(KeptRange(plan.estimates[fact.estimate]))) ++conflicts;
     if (fact.place != 0 && (i == 0 || keys[i - 1].Group() != keys[i].Group())) {
       ++places;
     }
@@ -298,7 +298,7 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
            ++at) {
       }
       line = "  ";
-      AppendRangeColumn(line, plan.estimates[fact.estimate].range);
+      AppendRangeColumn(line, KeptRange(plan.estimates[fact.estimate]));
       line += "  ";
       AppendJoined(line, plan, keys, first, at, rests);
       line += " of ";
@@ -335,22 +335,22 @@ bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
   };
   for (const GapsFact& fact : plan.facts) {
     if (output.failed) break;
-    const YearRange& range = plan.estimates[fact.estimate].range;
+    const YearRange range = KeptRange(plan.estimates[fact.estimate]);
     AppendNumber(output.block, fact.rin);
     output.block += ',';
     AppendFullName(text, database, fact.rin);
     field(true);
     AppendWhat(text, fact);
-    if (fact.spouse != 0) {
+    if (FactSpouse(fact) != 0) {
       text += " with ";
-      AppendFullName(text, database, fact.spouse);
+      AppendFullName(text, database, FactSpouse(fact));
       text += " (RIN ";
-      AppendNumber(text, fact.spouse);
+      AppendNumber(text, FactSpouse(fact));
       text += ')';
     }
-    if (fact.mrin != 0) {
+    if (FactMrin(fact) != 0) {
       text += " (MRIN ";
-      AppendNumber(text, fact.mrin);
+      AppendNumber(text, FactMrin(fact));
       text += ')';
     }
     field(false);

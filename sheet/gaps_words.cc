@@ -221,14 +221,14 @@ GapsFactText DescribeGapsFact(GapsDatabase& database, const GapsPlan& plan,
   text.rin = fact.rin;
   AppendFullName(text.name, database, fact.rin);
   AppendWhat(text.what, fact);
-  if (fact.spouse != 0) {
-    AppendFullName(text.with, database, fact.spouse);
+  if (FactSpouse(fact) != 0) {
+    AppendFullName(text.with, database, FactSpouse(fact));
     text.with += " (RIN ";
-    AppendNumber(text.with, fact.spouse);
+    AppendNumber(text.with, FactSpouse(fact));
     text.with += ')';
   }
-  text.mrin = fact.mrin;
-  const GapsEstimate& estimate = plan.estimates[fact.estimate];
+  text.mrin = FactMrin(fact);
+  const GapsEstimate estimate = KeptEstimate(plan.estimates[fact.estimate]);
   text.estimate.range = estimate.range;
   for (size_t i = 0; i < estimate.reasonCount; ++i) {
     std::string reason;
@@ -236,6 +236,6 @@ GapsFactText DescribeGapsFact(GapsDatabase& database, const GapsPlan& plan,
     text.estimate.reasons.push_back(reason);
   }
   AppendPlace(text.place, database, plan.places[fact.place]);
-  AppendPlaceSource(text.placeSource, fact.source);
+  AppendPlaceSource(text.placeSource, FactSource(fact));
   return text;
 }
