@@ -36,13 +36,15 @@ struct Output {
   // Code page 437 text as UTF-8: the printable ASCII bytes are their own
   // glyphs.
   void PutCp437(std::string_view text) {
-    for (char c : text) {
-      if (c >= 0x20 && c < 0x7F) {
-        block += c;
-      } else {
-        AppendUtf8Text(block, std::string_view(&c, 1));
-      }
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= 0x20 && c < 0x7F) continue;
+      block.append(text.data() + start, i - start);
+      AppendUtf8Text(block, text.substr(i, 1));
+      start = i + 1;
     }
+    block.append(text.data() + start, text.size() - start);
   }
   // A line of code page 437 text and its LF.
   void PutLine(std::string_view text) {
@@ -59,12 +61,21 @@ struct SortKey {
   uint64_t low;
   uint32_t Fact() const { return static_cast<uint32_t>(low); }
   uint32_t Group() const { return static_cast<uint32_t>(high >> 32); }
+  // The fact's range, class and years, and its years alone.
+  uint64_t Range() const { return (high & 0xFFFFFFFFu) ^ (low >> 32 << 32); }
+  YearRange Years() const;
   bool operator<(const SortKey& other) const {
     return high != other.high ? high < other.high : low < other.low;
   }
 };
 
 constexpr int64_t kYearBias = int64_t{1} << 21;  // above every |year| used
+
+YearRange SortKey::Years() const {
+  return {static_cast<int32_t>(static_cast<int64_t>(high & (kYearBias * 2 - 1)) -
+                               kYearBias),
+          static_cast<int32_t>(static_cast<int64_t>(low >> 32) - kYearBias)};
+}
 
 uint64_t RangeClass(const YearRange& range) {
   if (IsConflict(range)) return 0;
@@ -121,12 +132,11 @@ bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 
 // Two facts of one event of one individual, with the same years, reasons
 // and place, share a line ("death date and place").
-bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
-  const YearRange ra = KeptRange(plan.estimates[a.estimate]);
-  const YearRange rb = KeptRange(plan.estimates[b.estimate]);
+bool ShareLine(const GapsPlan& plan, const SortKey& x, const SortKey& y) {
+  const GapsFact& a = plan.facts[x.Fact()];
+  const GapsFact& b = plan.facts[y.Fact()];
   return a.rin == b.rin && a.partner == b.partner &&
-         a.partnerIsMrin == b.partnerIsMrin &&
-         ra.earliest == rb.earliest && ra.latest == rb.latest &&
+         a.partnerIsMrin == b.partnerIsMrin && x.Range() == y.Range() &&
          a.source == b.source && FirstWord(a) >= 0 &&
          FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
@@ -258,7 +268,7 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
   size_t conflicts = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     const GapsFact& fact = plan.facts[keys[i].Fact()];
-    if (IsConflict(KeptRange(plan.estimates[fact.estimate]))) ++conflicts;
+    if (IsConflict(keys[i].Years())) ++conflicts;
     if (fact.place != 0 && (i == 0 || keys[i - 1].Group() != keys[i].Group())) {
       ++places;
     }
@@ -294,11 +304,10 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
     for (size_t at = i; at < end && !output.failed;) {
       const size_t first = at;
       const GapsFact& fact = plan.facts[keys[first].Fact()];
-      for (++at; at < end && ShareLine(plan, fact, plan.facts[keys[at].Fact()]);
-           ++at) {
+      for (++at; at < end && ShareLine(plan, keys[first], keys[at]); ++at) {
       }
       line = "  ";
-      AppendRangeColumn(line, KeptRange(plan.estimates[fact.estimate]));
+      AppendRangeColumn(line, keys[first].Years());
       line += "  ";
       AppendJoined(line, plan, keys, first, at, rests);
       line += " of ";

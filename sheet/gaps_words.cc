@@ -70,10 +70,10 @@ void AppendFullName(std::string& out, GapsDatabase& database, int32_t rin) {
     const std::string_view part = GapsNameText(database, parts[i]);
     if (part.empty()) continue;
     if (out.size() > start) out += ' ';
+    const size_t at = out.size();
+    out += part;
     if (i == 3) {
-      for (char c : part) out += UpperCaseLetter(c);
-    } else {
-      out += part;
+      for (size_t c = at; c < out.size(); ++c) out[c] = UpperCaseLetter(out[c]);
     }
   }
   if (out.size() == start) out += "(no name)";
