@@ -1,10 +1,8 @@
 #include "sheet/gaps_csv.h"
 
-namespace {
-
 // The first characters a spreadsheet reads as the start of a formula (and
 // the tab and CR that some put before one), and the guard itself.
-bool NeedsGuard(std::string_view text) {
+bool CsvTextNeedsGuard(std::string_view text) {
   if (text.empty()) return false;
   switch (text.front()) {
     case '=':
@@ -20,10 +18,15 @@ bool NeedsGuard(std::string_view text) {
   }
 }
 
-}  // namespace
+bool CsvTextNeedsQuotes(std::string_view text) {
+  for (char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
 
 void AppendGuardedCsvText(std::string& out, std::string_view text) {
-  if (NeedsGuard(text)) out += '\'';
+  if (CsvTextNeedsGuard(text)) out += '\'';
   out += text;
 }
 
@@ -33,7 +36,7 @@ std::string_view UnguardCsvText(std::string_view field) {
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!CsvTextNeedsQuotes(text)) {
     out += text;
     return;
   }

@@ -11,12 +11,17 @@
 #include <string_view>
 #include <vector>
 
+// True when the text begins with one of the characters above.
+bool CsvTextNeedsGuard(std::string_view text);
 // The text with the apostrophe in front when it needs one.
 void AppendGuardedCsvText(std::string& out, std::string_view text);
 // The text a guarded field stands for: one leading apostrophe taken off.
 std::string_view UnguardCsvText(std::string_view field);
 
-// One field, quoted when it holds a comma, a quote, a CR or an LF.
+// True when a field of this text must be quoted: it holds a comma, a
+// quote, a CR or an LF.
+bool CsvTextNeedsQuotes(std::string_view text);
+// One field, quoted when it must be.
 void AppendCsvField(std::string& out, std::string_view text);
 std::string CsvField(std::string_view text);
 

@@ -46,6 +46,33 @@ struct Output {
     }
     block.append(text.data() + start, text.size() - start);
   }
+  // One CSV field of code page 437 text, as AppendCsvField writes the
+  // guarded UTF-8 text: the glyphs of the bytes that need them (CR and LF
+  // among them) are no commas, quotes or line ends, and the guard's
+  // characters are ASCII, their own glyphs.
+  void PutCsvText(std::string_view text) {
+    bool quoted = false;
+    for (char c : text) quoted = quoted || c == ',' || c == '"';
+    if (quoted) block += '"';
+    if (CsvTextNeedsGuard(text) && text.front() != '\t' &&
+        text.front() != '\r') {
+      block += '\'';
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= 0x20 && c < 0x7F && c != '"') continue;
+      block.append(text.data() + start, i - start);
+      if (c == '"') {
+        block += "\"\"";
+      } else {
+        AppendUtf8Text(block, text.substr(i, 1));
+      }
+      start = i + 1;
+    }
+    block.append(text.data() + start, text.size() - start);
+    if (quoted) block += '"';
+  }
   // A line of code page 437 text and its LF.
   void PutLine(std::string_view text) {
     PutCp437(text);
@@ -180,10 +207,26 @@ void AppendCount(std::string& out, size_t count, const char* one,
   out += count == 1 ? one : many;
 }
 
+// The full name of the last individual asked for: the facts of one
+// individual mostly come together.
+struct NameCache {
+  int32_t rin = -1;
+  std::string name;
+
+  const std::string& Of(GapsDatabase& database, int32_t of) {
+    if (of != rin) {
+      name.clear();
+      AppendFullName(name, database, of);
+      rin = of;
+    }
+    return name;
+  }
+};
+
 // "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-void AppendWho(std::string& out, GapsDatabase& database,
+void AppendWho(std::string& out, GapsDatabase& database, NameCache& names,
                const GapsFact& fact) {
-  AppendFullName(out, database, fact.rin);
+  out += names.Of(database, fact.rin);
   out += " (RIN ";
   AppendNumber(out, fact.rin);
   out += ')';
@@ -286,6 +329,7 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
+  NameCache names;
   size_t i = 0;
   while (i < keys.size() && !output.failed) {
     const GapsFact& head = plan.facts[keys[i].Fact()];
@@ -311,7 +355,7 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
       line += "  ";
       AppendJoined(line, plan, keys, first, at, rests);
       line += " of ";
-      AppendWho(line, database, fact);
+      AppendWho(line, database, names, fact);
       output.PutLine(line);
       line.assign(kReasonIndent, ' ');
       AppendWhyAndWhere(line, plan, fact);
@@ -331,15 +375,12 @@ bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
                   const GapsWriter& write) {
   Output output(write);
   output.block += kCsvHeader;
-  std::string text, utf8, guarded;
+  std::string text;
+  NameCache names;
   // One text field: UTF-8, guarded, quoted where needed.
   auto field = [&](bool first) {
-    utf8.clear();
-    AppendUtf8Text(utf8, text);
-    guarded.clear();
-    AppendGuardedCsvText(guarded, utf8);
     if (!first) output.block += ',';
-    AppendCsvField(output.block, guarded);
+    output.PutCsvText(text);
     text.clear();
   };
   for (const GapsFact& fact : plan.facts) {
@@ -347,7 +388,7 @@ bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
     const YearRange range = KeptRange(plan.estimates[fact.estimate]);
     AppendNumber(output.block, fact.rin);
     output.block += ',';
-    AppendFullName(text, database, fact.rin);
+    text += names.Of(database, fact.rin);
     field(true);
     AppendWhat(text, fact);
     if (FactSpouse(fact) != 0) {
