@@ -231,6 +231,8 @@ void AddFact(PersonFacts& person, GapsWhat what, GapsEvent event,
   GapsFact fact;
   fact.rin = static_cast<uint16_t>(person.view.rin);
   fact.estimate = estimate;
+  fact.order = static_cast<uint32_t>(person.plan.facts.size());
+  fact.range = person.plan.estimates[estimate].range;
   fact.place = place.place;
   fact.partner = static_cast<uint16_t>(spouse != 0 ? spouse : mrin);
   fact.partnerIsMrin = spouse == 0 && mrin != 0;
@@ -431,7 +433,7 @@ void KeepYears(const YearRange& years, std::array<uint8_t, 4>& value) {
   std::memcpy(value.data(), pair, sizeof pair);
 }
 
-YearRange KeptYears(const std::array<uint8_t, 4>& value) {
+YearRange KeptValueYears(const std::array<uint8_t, 4>& value) {
   int16_t pair[2];
   std::memcpy(pair, value.data(), sizeof pair);
   return {KeptYear(pair[0]), KeptYear(pair[1])};
@@ -471,7 +473,7 @@ GapsEstimate KeptEstimate(const GapsKeptEstimate& kept) {
     bound.estimated = (kept.labels[i] & kEstimatedBit) != 0;
     bound.rule = kept.rules[i];
     if (bound.estimated) {
-      bound.years = KeptYears(kept.values[i]);
+      bound.years = KeptValueYears(kept.values[i]);
     } else {
       bound.date = kept.values[i];
     }
@@ -480,7 +482,11 @@ GapsEstimate KeptEstimate(const GapsKeptEstimate& kept) {
 }
 
 YearRange KeptRange(const GapsKeptEstimate& kept) {
-  return {KeptYear(kept.range[0]), KeptYear(kept.range[1])};
+  return KeptYears(kept.range);
+}
+
+YearRange KeptYears(const std::array<int16_t, 2>& range) {
+  return {KeptYear(range[0]), KeptYear(range[1])};
 }
 
 bool IsGapsIndividual(const GapsDatabase& database, int32_t rin) {

@@ -84,6 +84,7 @@ struct GapsKeptEstimate {
 GapsKeptEstimate KeepEstimate(const GapsEstimate& estimate);
 GapsEstimate KeptEstimate(const GapsKeptEstimate& kept);
 YearRange KeptRange(const GapsKeptEstimate& kept);
+YearRange KeptYears(const std::array<int16_t, 2>& range);
 
 enum class GapsWhat : uint8_t {
   kGivenName,
@@ -117,11 +118,13 @@ struct GapsPlaceSource {
   GapsEvent event = GapsEvent::kBirth;
 };
 
-// A missing fact, in 16 bytes.
+// A missing fact, in 24 bytes.
 struct GapsFact {
   uint32_t estimate = 0;  // index into GapsPlan::estimates
   uint32_t place : 24 = 0;  // index into GapsPlan::places; 0: none known
   uint32_t part : 8 = 0;    // of kDate, kPlace (above)
+  uint32_t order = 0;       // its place among the facts collected
+  std::array<int16_t, 2> range{};  // the estimate's years, as kept
   uint16_t rin = 0;
   // Of a marriage: the spouse's RIN, or the MarriageRef of a marriage
   // without a spouse (`partnerIsMrin`); else 0.

@@ -1,6 +1,9 @@
 #include "sheet/gaps_report.h"
 
 #include <algorithm>
+#include <climits>
+#include <array>
+#include <cstring>
 #include <new>
 #include <ostream>
 
@@ -16,6 +19,14 @@ constexpr std::string_view kCsvHeader =
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 constexpr size_t kBlockBytes = 64 * 1024;
+
+// The bytes that are their own glyphs in UTF-8 (printable ASCII), but the
+// quote, which CSV doubles.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"';
+  return plain;
+}();
 
 // The output, handed to the writer in blocks of 64 KiB.
 struct Output {
@@ -35,43 +46,44 @@ struct Output {
   }
   // Code page 437 text as UTF-8: the printable ASCII bytes are their own
   // glyphs.
-  void PutCp437(std::string_view text) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c >= 0x20 && c < 0x7F) continue;
-      block.append(text.data() + start, i - start);
-      AppendUtf8Text(block, text.substr(i, 1));
-      start = i + 1;
-    }
-    block.append(text.data() + start, text.size() - start);
-  }
+  void PutCp437(std::string_view text) { PutRuns(text, false); }
   // One CSV field of code page 437 text, as AppendCsvField writes the
   // guarded UTF-8 text: the glyphs of the bytes that need them (CR and LF
   // among them) are no commas, quotes or line ends, and the guard's
   // characters are ASCII, their own glyphs.
   void PutCsvText(std::string_view text) {
-    bool quoted = false;
-    for (char c : text) quoted = quoted || c == ',' || c == '"';
+    const bool quoted =
+        std::memchr(text.data(), ',', text.size()) != nullptr ||
+        std::memchr(text.data(), '"', text.size()) != nullptr;
     if (quoted) block += '"';
     if (CsvTextNeedsGuard(text) && text.front() != '\t' &&
         text.front() != '\r') {
       block += '\'';
     }
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c >= 0x20 && c < 0x7F && c != '"') continue;
-      block.append(text.data() + start, i - start);
-      if (c == '"') {
-        block += "\"\"";
-      } else {
-        AppendUtf8Text(block, text.substr(i, 1));
-      }
-      start = i + 1;
+    if (quoted) {
+      PutRuns(text, true);
+      block += '"';
+    } else {
+      PutRuns(text, false);
     }
-    block.append(text.data() + start, text.size() - start);
-    if (quoted) block += '"';
+  }
+  // The text as UTF-8, runs of printable ASCII copied whole; with
+  // `doubleQuotes` a quote is written twice.
+  void PutRuns(std::string_view text, bool doubleQuotes) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+      const char* run = at;
+      while (at < end && kPlainByte[static_cast<uint8_t>(*at)]) ++at;
+      block.append(run, static_cast<size_t>(at - run));
+      if (at == end) break;
+      if (*at == '"') {
+        block += doubleQuotes ? "\"\"" : "\"";
+      } else {
+        AppendUtf8Text(block, std::string_view(at, 1));
+      }
+      ++at;
+    }
   }
   // A line of code page 437 text and its LF.
   void PutLine(std::string_view text) {
@@ -80,54 +92,29 @@ struct Output {
   }
 };
 
-// The sort key of a fact: its place group (none last), then conflicts,
-// ranges from the earliest and unknown years; the fact's place in the
-// plan last, so that equal keys keep the order collected.
-struct SortKey {
-  uint64_t high;
-  uint64_t low;
-  uint32_t Fact() const { return static_cast<uint32_t>(low); }
-  uint32_t Group() const { return static_cast<uint32_t>(high >> 32); }
-  // The fact's range, class and years, and its years alone.
-  uint64_t Range() const { return (high & 0xFFFFFFFFu) ^ (low >> 32 << 32); }
-  YearRange Years() const;
-  bool operator<(const SortKey& other) const {
-    return high != other.high ? high < other.high : low < other.low;
-  }
-};
-
-constexpr int64_t kYearBias = int64_t{1} << 21;  // above every |year| used
-
-YearRange SortKey::Years() const {
-  return {static_cast<int32_t>(static_cast<int64_t>(high & (kYearBias * 2 - 1)) -
-                               kYearBias),
-          static_cast<int32_t>(static_cast<int64_t>(low >> 32) - kYearBias)};
-}
-
-uint64_t RangeClass(const YearRange& range) {
+uint32_t RangeClass(const YearRange& range) {
   if (IsConflict(range)) return 0;
   return IsBounded(range) ? 1 : 2;
 }
 
-std::vector<SortKey> PlanOrder(const GapsPlan& plan) {
-  std::vector<SortKey> keys;
-  keys.reserve(plan.facts.size());
-  for (size_t i = 0; i < plan.facts.size(); ++i) {
-    const GapsFact& fact = plan.facts[i];
-    const YearRange range = KeptRange(plan.estimates[fact.estimate]);
-    const uint64_t group =
-        fact.place == 0 ? 0xFFFFFFFFu : plan.places[fact.place].group;
-    const uint64_t earliest = static_cast<uint64_t>(
-        std::clamp<int64_t>(range.earliest, -kYearBias + 1, kYearBias - 1) +
-        kYearBias);
-    const uint64_t latest = static_cast<uint64_t>(
-        std::clamp<int64_t>(range.latest, -kYearBias + 1, kYearBias - 1) +
-        kYearBias);
-    keys.push_back({(group << 32) | (RangeClass(range) << 22) | earliest,
-                    (latest << 32) | i});
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
+// The facts in the order written, sorted where they lie: by place group
+// (none last), then conflicts, ranges from the earliest and unknown
+// years; equal ones in the order collected.
+void PlanOrder(GapsPlan& plan) {
+  auto group = [&plan](const GapsFact& fact) -> uint32_t {
+    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+  };
+  std::sort(plan.facts.begin(), plan.facts.end(),
+            [&](const GapsFact& a, const GapsFact& b) {
+              const uint32_t groupA = group(a);
+              const uint32_t groupB = group(b);
+              if (groupA != groupB) return groupA < groupB;
+              const uint32_t classA = RangeClass(KeptYears(a.range));
+              const uint32_t classB = RangeClass(KeptYears(b.range));
+              if (classA != classB) return classA < classB;
+              if (a.range != b.range) return a.range < b.range;
+              return a.order < b.order;
+            });
 }
 
 // The first word of the fact's name when it has more than one ("birth" of
@@ -159,11 +146,9 @@ bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 
 // Two facts of one event of one individual, with the same years, reasons
 // and place, share a line ("death date and place").
-bool ShareLine(const GapsPlan& plan, const SortKey& x, const SortKey& y) {
-  const GapsFact& a = plan.facts[x.Fact()];
-  const GapsFact& b = plan.facts[y.Fact()];
+bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
   return a.rin == b.rin && a.partner == b.partner &&
-         a.partnerIsMrin == b.partnerIsMrin && x.Range() == y.Range() &&
+         a.partnerIsMrin == b.partnerIsMrin && a.range == b.range &&
          a.source == b.source && FirstWord(a) >= 0 &&
          FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
@@ -172,10 +157,10 @@ bool ShareLine(const GapsPlan& plan, const SortKey& x, const SortKey& y) {
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
 void AppendJoined(std::string& out, const GapsPlan& plan,
-                  const std::vector<SortKey>& keys, size_t from, size_t to,
+                  const std::deque<GapsFact>& facts, size_t from, size_t to,
                   std::vector<std::string>& rests) {
   if (to - from == 1) {
-    AppendWhat(out, plan.facts[keys[from].Fact()]);
+    AppendWhat(out, facts[from]);
     return;
   }
   rests.resize(to - from);
@@ -183,7 +168,7 @@ void AppendJoined(std::string& out, const GapsPlan& plan,
   for (size_t i = from; i < to; ++i) {
     std::string& rest = rests[i - from];
     rest.clear();
-    AppendWhat(rest, plan.facts[keys[i].Fact()]);
+    AppendWhat(rest, facts[i]);
     const size_t blank = rest.find(' ');
     if (i == from) word = rest.substr(0, blank);
     rest.erase(0, blank + 1);
@@ -304,21 +289,27 @@ void ReportStop(const SheetStopped& stop, std::ostream& err) {
 
 }  // namespace
 
-bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
+bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
                    const GapsWriter& write) {
-  const std::vector<SortKey> keys = PlanOrder(plan);
+  PlanOrder(plan);
+  const std::deque<GapsFact>& facts = plan.facts;
+  // The place group of a fact: facts with the same group have the same
+  // place key.
+  auto group = [&plan](const GapsFact& fact) -> uint32_t {
+    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+  };
   size_t places = 0;
   size_t conflicts = 0;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const GapsFact& fact = plan.facts[keys[i].Fact()];
-    if (IsConflict(keys[i].Years())) ++conflicts;
-    if (fact.place != 0 && (i == 0 || keys[i - 1].Group() != keys[i].Group())) {
+  for (size_t i = 0; i < facts.size(); ++i) {
+    const GapsFact& fact = facts[i];
+    if (IsConflict(KeptYears(facts[i].range))) ++conflicts;
+    if (fact.place != 0 && (i == 0 || group(facts[i - 1]) != group(facts[i]))) {
       ++places;
     }
   }
   Output output(write);
   std::string line = "Research plan: ";
-  AppendCount(line, plan.facts.size(), "missing fact", "missing facts");
+  AppendCount(line, facts.size(), "missing fact", "missing facts");
   line += " of ";
   AppendCount(line, static_cast<size_t>(plan.individuals), "individual",
               "individuals");
@@ -331,10 +322,10 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
   std::vector<std::string> rests;
   NameCache names;
   size_t i = 0;
-  while (i < keys.size() && !output.failed) {
-    const GapsFact& head = plan.facts[keys[i].Fact()];
+  while (i < facts.size() && !output.failed) {
+    const GapsFact& head = facts[i];
     size_t end = i;
-    while (end < keys.size() && keys[end].Group() == keys[i].Group()) ++end;
+    while (end < facts.size() && group(facts[end]) == group(facts[i])) ++end;
     output.PutLine("");
     line.clear();
     if (head.place == 0) {
@@ -347,13 +338,13 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
     output.PutLine(line);
     for (size_t at = i; at < end && !output.failed;) {
       const size_t first = at;
-      const GapsFact& fact = plan.facts[keys[first].Fact()];
-      for (++at; at < end && ShareLine(plan, keys[first], keys[at]); ++at) {
+      const GapsFact& fact = facts[first];
+      for (++at; at < end && ShareLine(plan, facts[first], facts[at]); ++at) {
       }
       line = "  ";
-      AppendRangeColumn(line, keys[first].Years());
+      AppendRangeColumn(line, KeptYears(facts[first].range));
       line += "  ";
-      AppendJoined(line, plan, keys, first, at, rests);
+      AppendJoined(line, plan, facts, first, at, rests);
       line += " of ";
       AppendWho(line, database, names, fact);
       output.PutLine(line);
