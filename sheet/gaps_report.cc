@@ -1,8 +1,8 @@
 #include "sheet/gaps_report.h"
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <ostream>
