@@ -20,6 +20,7 @@
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
@@ -94,11 +95,7 @@ BENCHMARK(ViewFamilyReads)
     ->Args({64, 8192})       // a cache far smaller than the files
     ->Unit(benchmark::kMillisecond);
 
-bool MakeDatabase(std::string& dir) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return false;
-  dir = pattern;
+bool MakeDatabase(const std::string& dir) {
   std::string error;
   if (!BuildDatabase(GenerateFamilyDatabase(kMaxRecordIndex, 1), dir, error)) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
@@ -112,15 +109,13 @@ bool MakeDatabase(std::string& dir) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::string dir;
-  if (!MakeDatabase(dir)) return 1;
-  databaseDir = dir + "/";
+  TempDirectory dir;
+  if (!MakeDatabase(dir.path())) return 1;
+  databaseDir = dir.Prefix();
   PosixFileSystem files;
   InstallFileSystem(&files);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   InstallFileSystem(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

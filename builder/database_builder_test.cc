@@ -9,7 +9,7 @@
 
 #include "database/name_lookup.h"
 #include "database/records.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

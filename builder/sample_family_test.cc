@@ -7,7 +7,7 @@
 
 #include "builder/database_description.h"
 #include "dates/packed_date.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

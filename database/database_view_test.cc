@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/name_lookup.h"
-#include "database/test_database.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 #include "ui/console.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/test_database.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

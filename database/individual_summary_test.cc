@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "database/test_database.h"
 #include "search/search_form.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 #include "ui/console.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "database/name_lookup.h"
 #include "database/records.h"
 #include "fuzz/fuzz_support.h"
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
 
 namespace {
 

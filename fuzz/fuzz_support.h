@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/memory_file_system.h"
-#include "ui/console_headless.h"
+#include "tests/kit/memory_file_system.h"
+#include "tests/kit/scripted_console.h"
 
 constexpr const char* kFuzzDir = "C:\\FUZZ\\";
 

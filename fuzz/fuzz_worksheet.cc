@@ -14,9 +14,9 @@
 #include "database/records.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/run_settings.h"
+#include "tests/kit/printer_double.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/output_sink.h"
-#include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "database/records.h"
 #include "gedcom/import_command.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

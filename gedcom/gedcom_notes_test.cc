@@ -8,7 +8,7 @@
 #include "database/records.h"
 #include "gedcom/import_command.h"
 #include "sheet/sheet_command.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

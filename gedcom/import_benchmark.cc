@@ -14,6 +14,7 @@
 
 #include "gedcom/import_command.h"
 #include "sheet/sheet_command.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
@@ -82,14 +83,8 @@ std::string ShortLines() {
 }
 
 struct Scratch {
-  std::string dir;
-  Scratch() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "import-bench-XXXXXX")
-            .string();
-    dir = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::filesystem::remove_all(dir); }
+  TempDirectory temp;
+  std::string dir = temp.path();
   std::string Gedcom() const { return dir + "/generated.ged"; }
 };
 

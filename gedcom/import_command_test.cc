@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/records.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "tests/pdf_text.h"
-#include "tests/test_support.h"
+#include "tests/kit/pdf_text.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

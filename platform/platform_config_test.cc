@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

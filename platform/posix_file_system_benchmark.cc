@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ constexpr int kRecordSize = 91;
 // other files.
 struct BenchTree {
   BenchTree() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
-            .string();
-    root = ::mkdtemp(pattern.data()) ? pattern : "";
     std::filesystem::create_directories(root + "/paf/data");
     for (int i = 0; i < 60; ++i) {
       std::ofstream(root + "/file" + std::to_string(i));
@@ -32,11 +29,8 @@ struct BenchTree {
         << std::string(kRecordSize * 1000, 'x');
     drives.roots['C' - 'A'] = root;
   }
-  ~BenchTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::string root;
+  TempDirectory temp;
+  std::string root = temp.path();
   DriveMap drives;
 };
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/run_time_error.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

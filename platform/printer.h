@@ -11,6 +11,9 @@
 
 // Tells whether a file is one the printer must never write into.
 using ProtectedFileTest = std::function<bool(const FileIdentity& identity)>;
+// Tells whether a path bears a name the printer must never write to,
+// whatever the path leads to now (the database's names in any case).
+using ProtectedNameTest = std::function<bool(std::string_view path)>;
 
 class PrinterDevice {
  public:
@@ -29,6 +32,12 @@ class PrinterDevice {
   // notice.
   virtual void ProtectFiles(ProtectedFileTest isProtected) {
     static_cast<void>(isProtected);
+  }
+  // The names never to be written to: a printer that writes to a host file
+  // refuses a path with such a name with 70 before it opens or creates
+  // anything there.
+  virtual void ProtectNames(ProtectedNameTest isProtectedName) {
+    static_cast<void>(isProtectedName);
   }
 };
 

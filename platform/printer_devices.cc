@@ -1,5 +1,6 @@
 #include "platform/printer_devices.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -43,6 +44,16 @@ int16_t CheckOpenedFile(int descriptor, bool isDevice,
   return 0;
 }
 
+// Opens the printer's file for appending. A missing one is created when
+// `create` is set, but never through a link at its name: a dangling link
+// would have the file made wherever it points.
+int OpenForAppending(const std::string& path, bool create) {
+  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  const int descriptor = ::open(path.c_str(), flags);
+  if (descriptor >= 0 || !create || errno != ENOENT) return descriptor;
+  return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+}
+
 // A device file or an append file, opened at the first bytes of a job and
 // closed at its end, or after a failure so that the retry opens it again.
 class FilePrinter : public PrinterDevice {
@@ -75,13 +86,18 @@ class FilePrinter : public PrinterDevice {
     isProtected_ = std::move(isProtected);
   }
 
+  void ProtectNames(ProtectedNameTest isProtectedName) override {
+    isProtectedName_ = std::move(isProtectedName);
+  }
+
  private:
-  // 0, 24 when the file cannot be opened, or the refusal of the file that
-  // was opened.
+  // 0, 24 when the file cannot be opened, or 70 (a protected name, before
+  // anything is opened or created) or the refusal of the file opened.
   int16_t Open() {
-    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    if (!isDevice_) flags |= O_CREAT;
-    descriptor_ = ::open(path_.c_str(), flags, 0666);
+    if (isProtectedName_ && isProtectedName_(path_)) {
+      return kErrorPermissionDenied;
+    }
+    descriptor_ = OpenForAppending(path_, !isDevice_);
     if (descriptor_ < 0) return kErrorDeviceTimeout;
     const int16_t refused =
         CheckOpenedFile(descriptor_, isDevice_, isProtected_);
@@ -105,6 +121,7 @@ class FilePrinter : public PrinterDevice {
   int descriptor_ = -1;
   bool isPort_ = false;
   ProtectedFileTest isProtected_;
+  ProtectedNameTest isProtectedName_;
 };
 
 // Collects each worksheet and hands it to the command at the end of the

@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/run_time_error.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
@@ -184,6 +186,52 @@ TEST_F(PrinterDevicesTest, AProtectedFileIsRefusedUntouched) {
   ASSERT_EQ(::link(database.c_str(), second.c_str()), 0);
   EXPECT_EQ(pdf->EndJob(), kErrorPermissionDenied);
   EXPECT_EQ(ReadHostFile(database), "records");
+}
+
+// A protected name (a database file's, in any case) is refused before
+// anything is opened or made, whether or not a file is there; a missing
+// file is made, but never through a link at its name.
+TEST_F(PrinterDevicesTest, AProtectedNameIsRefusedBeforeAFileIsMade) {
+  std::filesystem::create_directory(temp.File("db"));
+  WriteHostFile(temp.File("db/notes2.dat"), "notes");
+  ASSERT_EQ(::symlink(temp.File("db/NOTES2.DAT").c_str(),
+                      temp.File("dangling.prn").c_str()),
+            0);
+  auto isProtectedName = [](std::string_view path) {
+    std::string name(path.substr(path.find_last_of('/') + 1));
+    for (char& c : name) c = static_cast<char>(std::toupper(c));
+    return name == "NOTES2.DAT";
+  };
+  const struct {
+    PrinterKind kind;
+    std::string path;
+    int16_t error;
+  } cases[] = {
+      {PrinterKind::kFile, temp.File("db/NOTES2.DAT"), kErrorPermissionDenied},
+      {PrinterKind::kFile, temp.File("db/notes2.dat"), kErrorPermissionDenied},
+      {PrinterKind::kFile, temp.File("db/Notes2.Dat"), kErrorPermissionDenied},
+      {PrinterKind::kDevice, temp.File("db/notes2.dat"),
+       kErrorPermissionDenied},
+      {PrinterKind::kFile, temp.File("dangling.prn"), kErrorDeviceTimeout},
+  };
+  for (const auto& c : cases) {
+    auto printer = Make(c.kind, c.path);
+    printer->ProtectNames(isProtectedName);
+    size_t taken = 99;
+    EXPECT_EQ(printer->Send("worksheet\r\n", taken), c.error) << c.path;
+    EXPECT_EQ(taken, 0u);
+    EXPECT_EQ(printer->EndJob(), 0);
+  }
+  EXPECT_EQ(ReadHostFile(temp.File("db/notes2.dat")), "notes");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.File("db")),
+                          std::filesystem::directory_iterator()),
+            1);
+  // Any other name is made and written as before.
+  auto printer = Make(PrinterKind::kFile, temp.File("db/printed.prn"));
+  printer->ProtectNames(isProtectedName);
+  SendAll(*printer, "line\r\n");
+  EXPECT_EQ(printer->EndJob(), 0);
+  EXPECT_EQ(ReadHostFile(temp.File("db/printed.prn")), "line\r\n");
 }
 
 // A terminal is no printer file (it would get the raw bytes); a device may

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "search/search_test_keys.h"
+#include "tests/kit/keys.h"
+#include "tests/kit/scripted_console.h"
 #include "ui/console.h"
-#include "ui/console_headless.h"
 #include "ui/key_codes.h"
 
 namespace {

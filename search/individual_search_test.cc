@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "builder/database_builder.h"
-#include "search/search_test_keys.h"
-#include "tests/test_support.h"
+#include "tests/kit/keys.h"
+#include "tests/kit/plans.h"
+#include "tests/kit/test_support.h"
 #include "ui/console.h"
 #include "ui/key_codes.h"
 
@@ -57,12 +58,10 @@ std::string Offer(int rin) {
   return "RIN = " + std::to_string(rin) + "  Is this the match? (Y/N)";
 }
 
-IndividualPlan Person(std::string surname, uint8_t sex,
-                      std::string birthDate = "") {
-  IndividualPlan person;
-  person.surname = std::move(surname);
-  person.given1 = "Ann";
-  person.sex = sex;
+// Ann of `surname`, born on `birthDate` when given.
+IndividualPlan Ann(std::string surname, uint8_t sex,
+                   std::string birthDate = "") {
+  IndividualPlan person = Person(0, "Ann", std::move(surname), sex);
   person.birth.date = std::move(birthDate);
   return person;
 }
@@ -194,7 +193,7 @@ TEST_F(IndividualSearchTest, DeletedRecordsAreComparedLikeAnyOther) {
 }
 
 const std::vector<IndividualPlan> kThreePeople = {
-    Person("SMITH", 'M'), Person("JONES", 'F'), Person("SMITH", 'F')};
+    Ann("SMITH", 'M'), Ann("JONES", 'F'), Ann("SMITH", 'F')};
 
 TEST_F(IndividualSearchTest, WithNoCriteriaEveryoneIsOfferedInRinOrder) {
   Build(kThreePeople);
@@ -234,7 +233,7 @@ TEST_F(IndividualSearchTest, QuestionsIgnoreKeysOtherThanYAndN) {
 }
 
 TEST_F(IndividualSearchTest, ContinueQuestionReplacesTheMatchQuestion) {
-  Build({Person("SMITH", 'M'), Person("JONES", 'F')});
+  Build({Ann("SMITH", 'M'), Ann("JONES", 'F')});
   EXPECT_THROW(Search(Keys("JONES") + std::vector<KeyCode>{kKeyF1, 'N'}),
                ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(23), "Continue with the search? (Y/N)");
@@ -243,7 +242,7 @@ TEST_F(IndividualSearchTest, ContinueQuestionReplacesTheMatchQuestion) {
 }
 
 TEST_F(IndividualSearchTest, PassingOverTheLastMatchLeavesFoundRinAlone) {
-  Build({Person("SMITH", 'M'), Person("JONES", 'F')});
+  Build({Ann("SMITH", 'M'), Ann("JONES", 'F')});
   Search(Keys("JONES") + std::vector<KeyCode>{kKeyF1, 'N', 'Y'});
   EXPECT_EQ(console.offers, Offers({2}));
   EXPECT_EQ(foundRin, 0);
@@ -262,9 +261,9 @@ TEST_F(IndividualSearchTest, NoMatchLeavesFoundRinAndShowsSearching) {
 }
 
 TEST_F(IndividualSearchTest, CriteriaSelectTheirMatchesOnly) {
-  Build({Person("SMITH", 'M', "5 JAN 1900"), Person("SMITH", 'F', "1900"),
-         Person("JONES", 'M', "5 JAN 1900"), Person("SMITH", 'M'),
-         Person("SMITH", 'M', "ABT 5 JAN 1900")});
+  Build({Ann("SMITH", 'M', "5 JAN 1900"), Ann("SMITH", 'F', "1900"),
+         Ann("JONES", 'M', "5 JAN 1900"), Ann("SMITH", 'M'),
+         Ann("SMITH", 'M', "ABT 5 JAN 1900")});
   const std::vector<KeyCode> toSex = {kKeyTab, kKeyTab};
   const std::vector<KeyCode> toBirth = {kKeyDown, kKeyDown};
   const struct {
@@ -296,7 +295,7 @@ TEST_F(IndividualSearchTest, CriteriaSelectTheirMatchesOnly) {
 
 TEST_F(IndividualSearchTest,
        DeletedIndividualsAreOfferedUnlessSexExcludesThem) {
-  Build({Person("SMITH", 'M'), Person("SMITH", 'D')});
+  Build({Ann("SMITH", 'M'), Ann("SMITH", 'D')});
   Search(Keys("SMITH") + std::vector<KeyCode>{kKeyF1, 'N', 'Y', 'Y'});
   EXPECT_EQ(console.offers, Offers({1, 2}));
   EXPECT_EQ(foundRin, 2);

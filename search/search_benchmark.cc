@@ -12,7 +12,8 @@
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "search/individual_search.h"
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ DatabasePlan LargeDatabase() {
   return plan;
 }
 
-std::string MakeDatabaseDirectory() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
-          .string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
-}
-
 // Every a-z in capitals, every A-Z in small letters.
 std::string OtherCase(std::string path) {
   for (char& c : path) {
@@ -60,7 +53,8 @@ std::string OtherCase(std::string path) {
 }
 
 void BM_SearchMatchingNobody(benchmark::State& state) {
-  const std::string directory = MakeDatabaseDirectory();
+  TempDirectory temp;
+  const std::string directory = temp.path();
   const std::string searched =
       state.range(0) == 1 ? OtherCase(directory) : directory;
   std::string error;
@@ -83,7 +77,6 @@ void BM_SearchMatchingNobody(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kIndividuals);
   InstallFileSystem(previousFiles);
-  std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_SearchMatchingNobody)->Arg(0)->Arg(1)->Unit(
     benchmark::kMillisecond);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "builder/database_builder.h"
-#include "search/search_test_keys.h"
-#include "tests/test_support.h"
+#include "tests/kit/keys.h"
+#include "tests/kit/test_support.h"
 #include "ui/console.h"
 #include "ui/key_codes.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "tests/kit/scripted_console.h"
 #include "ui/console.h"
-#include "ui/console_headless.h"
 
 namespace {
 

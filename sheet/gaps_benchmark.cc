@@ -10,49 +10,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "builder/database_builder.h"
+#include "builder/family_generator.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "sheet/gaps_report.h"
-#include "builder/database_builder.h"
-#include "builder/family_generator.h"
-#include "ui/console_headless.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 
 struct BenchDatabase {
-  std::string dir;
+  TempDirectory temp;
+  std::string dir = temp.path();
 
   explicit BenchDatabase(int32_t count) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
-            .string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a temporary directory");
-    }
-    dir = pattern;
     std::string error;
     if (!BuildDatabase(GenerateFamilyDatabase(count, 1), dir, error)) {
       throw std::runtime_error(error);
     }
   }
-  ~BenchDatabase() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-};
-
-struct BenchPlatform {
-  BenchPlatform() : previous(InstalledFileSystem()) {
-    InstallFileSystem(&files);
-  }
-  ~BenchPlatform() { InstallFileSystem(previous); }
-  ScriptedConsole console;
-  PosixFileSystem files;
-  FileSystem* previous;
 };
 
 void BM_GapsPlanOfAll(benchmark::State& state) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   BenchDatabase database(static_cast<int32_t>(state.range(0)));
   GapsRequest request;
   request.databaseDir = database.dir + "/";

@@ -8,8 +8,8 @@
 
 #include "builder/database_builder.h"
 #include "sheet/sheet_command.h"
-#include "tests/test_support.h"
-#include "worksheet/worksheet_test_support.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

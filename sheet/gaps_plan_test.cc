@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/gaps_words.h"
-#include "tests/test_support.h"
 #include "builder/database_builder.h"
-#include "worksheet/worksheet_test_support.h"
+#include "sheet/gaps_words.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/sheet_command.h"
-#include "tests/test_support.h"
 #include "builder/database_builder.h"
-#include "worksheet/worksheet_test_support.h"
+#include "sheet/sheet_command.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

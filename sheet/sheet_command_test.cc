@@ -16,8 +16,8 @@
 #include "builder/database_builder.h"
 #include "builder/family_generator.h"
 #include "sheet/sheet_devices.h"
-#include "tests/pdf_text.h"
-#include "tests/test_support.h"
+#include "tests/kit/pdf_text.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "shell/config_file.h"
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
+#include "tests/kit/test_database.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_F(DatabaseLocationTest, ReturnToSystemEndsTheProgram) {
 TEST_F(DatabaseLocationTest, ValidationMessagesNameWhatIsMissing) {
   WriteTinyDatabase(directory.path(), 3);
   std::filesystem::create_directory(directory.File("EMPTY"));
-  WriteHostFile(directory.File("EMPTY/INDIV2.DAT"), HeaderRecordBytes(1, 92));
-  WriteHostFile(directory.File("EMPTY/MARR2.DAT"), HeaderRecordBytes(1, 28));
+  WriteHostFile(directory.File("EMPTY/INDIV2.DAT"), HeaderBytes(92, 1));
+  WriteHostFile(directory.File("EMPTY/MARR2.DAT"), HeaderBytes(28, 1));
   const std::string dir = directory.path();
   struct Case {
     std::string path;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/shell_test_support.h"
 #include "shell/title_screen.h"
+#include "tests/kit/shell_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/config_file.h"
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/run_time_error.h"
 #include "shell/database_location.h"
+#include "shell/dialog_row.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
 #include "ui/screen_colours.h"
@@ -18,8 +19,6 @@ constexpr std::string_view kOutputTitle =
     " What is the location of the output?";
 constexpr int kOutputTop = 11;
 constexpr int kOutputCentre = 38;
-constexpr int kDialogRow = 18;
-constexpr int kDialogColumn = 15;
 constexpr std::string_view kDefaultOutputFile = "PRINT.DAT";
 constexpr std::string_view kPathTooLong =
     " makes a path longer than 60 characters.  Hit any key to continue.";
@@ -42,20 +41,13 @@ constexpr std::string_view kOutputItems[kMenuItemCount] = {
     "4.  Change directory", "0.  Return to System",
 };
 
-void BlankDialogRow() {
-  MoveCursor(kDialogRow, 1);
-  SetNormalColours();
-  WriteText(std::string(80, ' '));
-}
-
 KeyCode UpperCaseKey(KeyCode key) {
   return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
 // Shows `text` after the answer on the dialog row and waits for a key.
 KeyCode AskAboutAnswer(const std::string& answer, std::string_view text) {
-  MoveCursor(kDialogRow, kDialogColumn);
-  WriteText(answer + std::string(text));
+  WriteAboutAnswer(answer, text);
   const KeyCode key = UpperCaseKey(WaitKey());
   BlankDialogRow();
   return key;
@@ -82,10 +74,7 @@ bool LeadsToDatabaseFile(const ShellState& state, const std::string& path) {
 
 // One pass of the dialog; false when the user should be asked again.
 bool ChooseOutputFile(ShellState& state) {
-  MoveCursor(kDialogRow, kDialogColumn);
-  SetNormalColours();
-  std::string answer = ReadLine("Location and name of file: ");
-  BlankDialogRow();
+  std::string answer = ReadDialogAnswer("Location and name of file: ");
   // The name is used without its trailing blanks, so it is checked so.
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   if (answer.empty()) answer = std::string(kDefaultOutputFile);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 #include "worksheet/output_channel.h"
 
 namespace {
@@ -180,10 +180,17 @@ TEST_F(OutputMenuTest, EveryNameOfADatabaseFileIsRefused) {
   for (const std::string& answer : answers) {
     platform.console.AddText(answer + "\r");
     EXPECT_THROW(OutputFileDialog(state), ScriptExhausted) << answer;
-    // A long answer runs on into the next row.
-    EXPECT_EQ(ScreenText(18, 15) + ScreenText(19, 1),
-              answer + " is a file of the database.  Hit any key to continue.")
-        << answer;
+    // The message stays on its row; a long answer shows its end.
+    const std::string message =
+        " is a file of the database.  Hit any key to continue.";
+    const std::string row = ScreenText(18, 1);
+    ASSERT_TRUE(row.ends_with(message)) << row;
+    std::string shown = row.substr(0, row.size() - message.size());
+    shown.erase(0, shown.find_first_not_of(' '));
+    EXPECT_TRUE(shown == answer || (shown.starts_with("...") &&
+                                    answer.ends_with(shown.substr(3))))
+        << answer << " shown as " << shown;
+    EXPECT_EQ(ScreenText(19, 1), "") << answer;
   }
   EXPECT_EQ(OutputFileName(), "");
   EXPECT_EQ(ReadHostFile(directory.File("INDIV2.DAT")) +

@@ -8,6 +8,7 @@
 #include "search/individual_search.h"
 #include "search/search_form.h"
 #include "shell/database_location.h"
+#include "shell/dialog_row.h"
 #include "shell/rin_batch_file.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
@@ -148,17 +149,13 @@ void RunBatch(ShellState& state, const std::string& path) {
 }
 
 void FileInput(ShellState& state) {
-  MoveCursor(kDialogRow, kDialogColumn);
-  SetNormalColours();
-  std::string answer = ReadLine("Location and name of input file: ");
-  BlankRow(kDialogRow, 80);
+  std::string answer = ReadDialogAnswer("Location and name of input file: ");
   if (answer.empty()) answer = std::string(kDefaultBatchFile);
   const std::string path = state.databaseDir + answer;
   // A pattern names no one file to read.
   const bool pattern = answer.find_first_of("*?") != std::string::npos;
   if (pattern || !FileExists(path)) {
-    MoveCursor(kDialogRow, kDialogColumn);
-    WriteText(answer + " doesn't exists.  Hit any key to continue.");
+    WriteAboutAnswer(answer, " doesn't exists.  Hit any key to continue.");
     WaitKey();
     BlankRow(kDialogRow, 80);
     return;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 
 namespace {
 
@@ -170,6 +170,18 @@ TEST_F(StartingIndividualTest, MissingBatchFileIsReported) {
   EXPECT_EQ(Run(), StepStarting);
   EXPECT_EQ(ScreenRowText(18), std::string(80, ' '));
   EXPECT_EQ(ScreenAttributeAt(18, 1), 0x17);
+}
+
+// A long name is shown by its end, the message inside row 18, and the
+// shading of the rows below is back after the echo ran over them.
+TEST_F(StartingIndividualTest, LongMissingBatchFileStaysOnItsRow) {
+  const std::string name = std::string(40, 'D') + "\\LONG-NAMED-BATCH.RIN";
+  platform.console.AddText("3" + name + "\r");
+  EXPECT_THROW(Run(), ScriptExhausted);
+  EXPECT_EQ(ScreenText(18, 1),
+            std::string(14, ' ') + "...\\LONG-NAMED-BATCH.RIN doesn't exists."
+                                   "  Hit any key to continue.");
+  EXPECT_EQ(ScreenRowText(19), std::string(80, static_cast<char>(178)));
 }
 
 TEST_F(StartingIndividualTest, PatternAsBatchFileIsReportedMissing) {

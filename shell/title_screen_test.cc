@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 
 namespace {
 

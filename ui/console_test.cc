@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/kit/scripted_console.h"
 #include "ui/console.h"
-#include "ui/console_headless.h"
 
 namespace {
 

@@ -270,10 +270,13 @@ class FileSink : public OutputSink {
   PendingBytes pending_;
 };
 
-// The printer is told the database's files, so that a printer file that
-// is one of them is refused before a byte goes into it.
+// The printer is told the database's files and their names, so that a
+// printer file that is one of them, or bears one of their names in any
+// case, is refused before anything is created or written.
 void ProtectDatabaseFromPrinter(const RunSettings& settings) {
   if (InstalledPrinter() == nullptr) return;
+  Printer().ProtectNames(
+      [](std::string_view path) { return IsDatabaseFileName(path); });
   Printer().ProtectFiles(
       [databaseDir = TrimPathField(settings.databaseDir)](
           const FileIdentity& identity) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "database/test_database.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_database.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/run_time_error.h"
-#include "tests/test_support.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 #include "ui/console.h"
-#include "worksheet/printer_double.h"
-#include "worksheet/worksheet_test_support.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
-#include "tests/pdf_text.h"
+#include "tests/kit/pdf_text.h"
+#include "tests/kit/worksheet_fixture.h"
 #include "worksheet/device_sinks.h"
-#include "worksheet/worksheet_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/database_view.h"
-#include "worksheet/worksheet_test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

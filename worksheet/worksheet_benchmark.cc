@@ -19,7 +19,8 @@
 #include "database/database_view.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
-#include "ui/console_headless.h"
+#include "tests/kit/plans.h"
+#include "tests/kit/test_support.h"
 #include "worksheet/device_sinks.h"
 #include "worksheet/output_sink.h"
 #include "worksheet/worksheet_writer.h"
@@ -29,18 +30,12 @@ namespace {
 // A database in a fresh temporary directory, with the settings to write
 // worksheets of it to PRINT.DAT there.
 struct BenchDatabase {
-  std::string dir;
+  TempDirectory temp;
+  std::string dir = temp.path();
   RunSettings settings;
   BuiltDatabase built;
 
   explicit BenchDatabase(const DatabasePlan& plan) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "linden-bench-XXXXXX")
-            .string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a temporary directory");
-    }
-    dir = pattern;
     std::string error;
     if (!ComposeDatabase(plan, built, error) ||
         !WriteDatabase(built, dir, error)) {
@@ -52,31 +47,12 @@ struct BenchDatabase {
     settings.databaseDir = PadPathField(dir + "/");
     settings.outputFileName = PadPathField(OutputPath());
   }
-  ~BenchDatabase() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
   std::string OutputPath() const { return dir + "/PRINT.DAT"; }
 };
 
-struct BenchPlatform {
-  BenchPlatform() : previous(InstalledFileSystem()) {
-    InstallFileSystem(&files);
-  }
-  ~BenchPlatform() { InstallFileSystem(previous); }
-  ScriptedConsole console;
-  PosixFileSystem files;
-  FileSystem* previous;
-};
-
 IndividualPlan Member(int32_t rin, const std::string& given, uint8_t sex) {
-  IndividualPlan person;
-  person.rin = rin;
-  person.given1 = given;
-  person.surname = "Sample";
-  person.sex = sex;
-  person.birth.date = "12 MAR 1850";
-  person.birth.places = {"Springfield", "Clark", "Ohio", "USA"};
+  IndividualPlan person = Person(rin, given, "Sample", sex);
+  person.birth = Event("12 MAR 1850", {"Springfield", "Clark", "Ohio", "USA"});
   return person;
 }
 
@@ -121,7 +97,7 @@ DatabasePlan LargeFamily() {
 }
 
 void BM_LargeFamilyWorksheet(benchmark::State& state) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   BenchDatabase database(LargeFamily());
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -151,7 +127,7 @@ std::vector<int32_t> BatchRins(const BuiltDatabase& built) {
 }
 
 void BM_BatchOfThousandRins(benchmark::State& state) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   BenchDatabase database(GenerateFamilyDatabase(32767, 1));
   database.settings.printNotes = -1;
   const std::vector<int32_t> rins = BatchRins(database.built);
@@ -184,7 +160,7 @@ std::string OtherCase(std::string path) {
 
 // Argument 1: the database directory named in another case.
 void BM_BatchThroughOneView(benchmark::State& state) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   BenchDatabase database(GenerateFamilyDatabase(32767, 1));
   database.settings.printNotes = -1;
   std::string dir = database.dir + "/";
@@ -212,7 +188,7 @@ BENCHMARK(BM_BatchThroughOneView)->Arg(0)->Arg(1)->Unit(
 
 // Arguments: the view's cache in KiB and its block size.
 void BM_EveryWorksheetIntoMemory(benchmark::State& state) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   BenchDatabase database(GenerateFamilyDatabase(32767, 1));
   database.settings.printNotes = -1;
   IndividualRecord individual;

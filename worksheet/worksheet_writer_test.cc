@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/worksheet_fixture.h"
 #include "ui/console.h"
-#include "worksheet/worksheet_test_support.h"
 
 namespace {
 

@@ -209,3 +209,38 @@ e2e_wait_recorded() {
     e2e_fail "the pane's output was not recorded to its end"
   tr '\r' '\n' <"$WORK/pane.out" >"$WORK/pane.txt"
 }
+
+# e2e_output screen|printer|file [NAME]: at the output menu, chooses the
+# target (the printer's settings left with "0", the file NAME typed, or
+# the default with an empty answer) and waits for the starting-individual
+# menu.
+e2e_output() {
+  e2e_wait_text "What is the location of the output?"
+  case $1 in
+  screen) e2e_keys 1 ;;
+  printer)
+    e2e_keys 2
+    e2e_wait_text "Output to the printer will be:"
+    e2e_keys 0
+    ;;
+  file)
+    e2e_keys 3
+    e2e_wait_text "Location and name of file:"
+    [ -n "${2:-}" ] && e2e_keys -l "$2"
+    e2e_keys Enter
+    ;;
+  *) e2e_fail "e2e_output: no target $1" ;;
+  esac
+  e2e_wait_text "Identify Starting Individual"
+}
+
+# e2e_rin RIN: at the starting-individual menu, "Know RIN", the RIN, and Y
+# at its summary; the worksheet follows.
+e2e_rin() {
+  e2e_wait_text "Identify Starting Individual"
+  e2e_keys 1
+  e2e_wait_text "Which RIN?"
+  e2e_keys "$1" Enter
+  e2e_wait_text "Is this the individual? (Y/N)"
+  e2e_keys y
+}

@@ -2,7 +2,8 @@
 # The output file as a new user names it: a link at PRINT.DAT that leads
 # out of the database directory is a file that exists (Y replaces the link,
 # nothing appears where it led), another name of a database file is
-# refused, and a full path puts the worksheet where it says. The database
+# refused (its message inside the screen however long the name), and a
+# full path puts the worksheet where it says. The database
 # files are unchanged.
 # Usage: output_file_test.sh PROGRAM SAMPLE_DIRECTORY
 set -u
@@ -18,12 +19,7 @@ ln "$WORK/db/INDIV2.DAT" "$WORK/db/COPY.TXT"
 
 # worksheet_of_rin_1: Know RIN, 1, confirmed, and the pause.
 worksheet_of_rin_1() {
-  e2e_wait_text "Identify Starting Individual"
-  e2e_keys 1
-  e2e_wait_text "Which RIN?"
-  e2e_keys 1 Enter
-  e2e_wait_text "Is this the individual? (Y/N)"
-  e2e_keys y
+  e2e_rin 1
   e2e_wait_text "Hit <Enter>"
   e2e_keys Enter
 }
@@ -49,6 +45,17 @@ e2e_wait_text "Location and name of file:"
 e2e_keys -l copy.txt
 e2e_keys Enter
 e2e_wait_text "copy.txt is a file of the database.  Hit any key to continue."
+e2e_keys x
+# A long name of a database file: the message stays on its row, the name
+# shown by its end, and the shading below is whole again.
+e2e_wait_text "Location and name of file:"
+e2e_keys -l "./././././././copy.txt"
+e2e_keys Enter
+message="/copy.txt is a file of the database.  Hit any key to continue."
+e2e_wait_text "$message"
+e2e_row 18 | grep -q "^ *\.\.\..*$message\$" ||
+  e2e_fail "the long name's message is not on row 18"
+row_is 19 "$(e2e_repeat "$SHADE" 80)" || e2e_fail "row 19 is not shaded"
 e2e_keys x
 e2e_wait_text "Location and name of file:"
 e2e_keys -l "$WORK/out/sheets.txt"

@@ -15,16 +15,8 @@ sample=$2
 # print_worksheet: from the output menu to the worksheet of RIN 2 on the
 # printer.
 print_worksheet() {
-  e2e_wait_text "What is the location of the output?"
-  e2e_keys 2
-  e2e_wait_text "Output to the printer will be:"
-  e2e_keys 0
-  e2e_wait_text "Identify Starting Individual"
-  e2e_keys 1
-  e2e_wait_text "Which RIN?"
-  e2e_keys 2 Enter
-  e2e_wait_text "Is this the individual? (Y/N)"
-  e2e_keys y
+  e2e_output printer
+  e2e_rin 2
 }
 
 # Print commands that take the worksheet and then do not finish, the shell

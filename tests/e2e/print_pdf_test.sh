@@ -19,16 +19,8 @@ fi
 # print_rin1 [MESSAGES]: the worksheet of RIN 1 on the printer, a key for
 # each printer message, and the end through the menus.
 print_rin1() {
-  e2e_wait_text "What is the location of the output?"
-  e2e_keys 2
-  e2e_wait_text "Output to the printer will be:"
-  e2e_keys 0
-  e2e_wait_text "Identify Starting Individual"
-  e2e_keys 1
-  e2e_wait_text "Which RIN?"
-  e2e_keys 1 Enter
-  e2e_wait_text "Is this the individual? (Y/N)"
-  e2e_keys y
+  e2e_output printer
+  e2e_rin 1
   if [ "${1:-0}" -gt 0 ]; then
     e2e_wait_text "The printer is not on.  Turn it on and hit any key"
     e2e_keys k

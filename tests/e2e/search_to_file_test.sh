@@ -12,11 +12,7 @@ cp -r "$2" "$WORK/db"
 before=$( cd "$WORK/db" && cat INDIV2.DAT MARR2.DAT NAME2.DAT NOTES2.DAT | cksum)
 
 e2e_start 80 25 "$LINDEN" "$WORK/db"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 3
-e2e_wait_text "Location and name of file: "
-e2e_keys Enter
-e2e_wait_text "Identify Starting Individual"
+e2e_output file
 e2e_keys 2
 e2e_wait_text "F1 - Search"
 row_is 1 "                              Individual Search" ||

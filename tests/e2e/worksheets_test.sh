@@ -11,14 +11,8 @@ cp -r "$2" "$WORK/db"
 printf '1, 31\r\n99\r\n' > "$WORK/db/INPUT.RIN"
 
 e2e_start 80 25 "$LINDEN" "$WORK/db"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 1
-e2e_wait_text "Identify Starting Individual"
-e2e_keys 1
-e2e_wait_text "Which RIN? "
-e2e_keys 1 Enter
-e2e_wait_text "Is this the individual? (Y/N)"
-e2e_keys y
+e2e_output screen
+e2e_rin 1
 e2e_wait_text "Hit <Enter>"
 shows_text "NOTES:" || e2e_fail "the worksheet's notes are not on the screen"
 e2e_keys Enter
@@ -26,12 +20,7 @@ e2e_keys Enter
 # Change output, then the file BATCH.TXT.
 e2e_wait_text "Identify Starting Individual"
 e2e_keys 4
-e2e_wait_text "What is the location of the output?"
-e2e_keys 3
-e2e_wait_text "Location and name of file: "
-e2e_keys -l batch.txt
-e2e_keys Enter
-e2e_wait_text "Identify Starting Individual"
+e2e_output file batch.txt
 e2e_keys 3
 e2e_wait_text "Location and name of input file: "
 e2e_keys Enter

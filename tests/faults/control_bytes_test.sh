@@ -34,9 +34,7 @@ no_raw_sequences() {
 }
 
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$WORK/db"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 1
-e2e_wait_text "Identify Starting Individual"
+e2e_output screen
 e2e_keys 1
 e2e_wait_text "Which RIN?"
 e2e_keys 1 Enter

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/faults/fault_injection.h"
-#include "tests/test_support.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
-#include "worksheet/printer_double.h"
 
 namespace {
 

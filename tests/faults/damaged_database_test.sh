@@ -18,18 +18,12 @@ mkdb=$2
 
 # worksheet_of RIN: from the starting menu to the worksheet's pause.
 worksheet_of() {
-  e2e_keys 1
-  e2e_wait_text "Which RIN?"
-  e2e_keys "$1" Enter
-  e2e_wait_text "Is this the individual? (Y/N)"
-  e2e_keys y
+  e2e_rin "$1"
   e2e_wait_text "Hit <Enter>"
 }
 
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$WORK/db"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 1
-e2e_wait_text "Identify Starting Individual"
+e2e_output screen
 
 # Both marriages once, each child once, the circles cut.
 worksheet_of 1

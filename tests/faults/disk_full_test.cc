@@ -9,7 +9,7 @@
 
 #include "shell/config_file.h"
 #include "tests/faults/fault_injection.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -20,17 +20,8 @@ mkdir "$WORK/db"
 cp "$sample"/*.DAT "$WORK/db/"
 
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$WORK/db"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 3
-e2e_wait_text "Location and name of file:"
-e2e_keys -l /dev/full
-e2e_keys Enter
-e2e_wait_text "Identify Starting Individual"
-e2e_keys 1
-e2e_wait_text "Which RIN?"
-e2e_keys 1 Enter
-e2e_wait_text "Is this the individual? (Y/N)"
-e2e_keys y
+e2e_output file /dev/full
+e2e_rin 1
 e2e_wait_row 1 "Error number  61  has occurred."
 e2e_wait_row 2 "The program can not recover from this error."
 e2e_wait_text "Hit any key to continue"

@@ -6,7 +6,7 @@
 #include "builder/database_description.h"
 #include "shell/error_handler.h"
 #include "shell/main_flow.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "builder/built_database.h"
 #include "platform/file_system.h"
 #include "platform/file_system_wrapper.h"
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
 
 struct OpenCall {
   std::string path;

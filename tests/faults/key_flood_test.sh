@@ -27,9 +27,7 @@ form_intact() {
 }
 
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/none.conf" "$LINDEN" "$sample"
-e2e_wait_text "What is the location of the output?"
-e2e_keys 1
-e2e_wait_text "Identify Starting Individual"
+e2e_output screen
 
 # An overlong number pasted at the RIN question: asked again, then taken.
 e2e_keys 1

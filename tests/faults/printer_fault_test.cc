@@ -4,6 +4,7 @@
 // at row 1 over whatever was on the screen, the title screen follows it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,9 +15,9 @@
 #include "shell/config_file.h"
 #include "shell/error_handler.h"
 #include "tests/faults/fault_injection.h"
-#include "tests/test_support.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
-#include "worksheet/printer_double.h"
 
 namespace {
 
@@ -301,15 +302,29 @@ TEST_F(PdfJobFaultTest, RefusedCommandIsHandedTheWholeDocumentAgain) {
 }
 
 
-// `printer = file` naming a database file, by its name or a hard link:
-// error 70 before a byte is printed, the database as it was.
+std::string SmallLetters(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// `printer = file` naming a database file, by its name in any case or a
+// hard link: error 70 before a byte is printed or a file is made, the
+// database as it was. (A database of small file names read through a
+// printer file of capitals once left an empty NOTES2.DAT, which was then
+// read in place of notes2.dat.)
 TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
   const struct {
     const char* file;  // in the database directory
     PrinterFormat format;
+    bool smallNames;  // the database's files renamed to small letters
   } cases[] = {
-      {"INDIV2.DAT", PrinterFormat::kRaw},
-      {"HARD.PRN", PrinterFormat::kText},
+      {"INDIV2.DAT", PrinterFormat::kRaw, false},
+      {"HARD.PRN", PrinterFormat::kText, false},
+      {"NOTES2.DAT", PrinterFormat::kRaw, true},
+      {"notes2.dat", PrinterFormat::kRaw, false},
+      {"Marr2.Dat", PrinterFormat::kText, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -318,8 +333,15 @@ TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
     TempDirectory dir;
     std::string error;
     ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
-    std::filesystem::create_hard_link(dir.File("INDIV2.DAT"),
-                                      dir.File("HARD.PRN"));
+    if (c.smallNames) {
+      for (const char* name :
+           {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
+        std::filesystem::rename(dir.File(name), dir.File(SmallLetters(name)));
+      }
+    }
+    std::filesystem::create_hard_link(
+        dir.File(c.smallNames ? "indiv2.dat" : "INDIV2.DAT"),
+        dir.File("HARD.PRN"));
     const std::map<std::string, uint64_t> before = DirectoryChecksums(dir.path());
     PrinterTarget target;
     target.kind = PrinterKind::kFile;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "worksheet/worksheet_test_support.h"
+#include "tests/kit/worksheet_fixture.h"
 
 namespace {
 

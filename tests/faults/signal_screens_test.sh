@@ -25,9 +25,7 @@ run() {
 # wait on that screen.
 to_starting_menu() {
   run "$sample"
-  e2e_wait_text "What is the location of the output?"
-  e2e_keys 1
-  e2e_wait_text "Identify Starting Individual"
+  e2e_output screen
 }
 
 at_typed_location() {

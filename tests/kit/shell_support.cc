@@ -1,20 +1,14 @@
-#include "shell/shell_test_support.h"
+#include "tests/kit/shell_support.h"
 
 #include "database/records.h"
 #include "platform/cp437.h"
-
-std::string HeaderRecordBytes(int32_t count, int size) {
-  std::string bytes(size, ' ');
-  const std::string digits = std::to_string(count);
-  bytes.replace(1, digits.size(), digits);
-  return bytes;
-}
+#include "tests/kit/test_database.h"
 
 void WriteTinyDatabase(const std::string& hostDirectory, int32_t individuals,
                        int32_t marriages) {
   WriteHostFile(hostDirectory + "/NAME2.DAT",
                 std::string(kNameEntrySize, '\0'));
-  std::string people = HeaderRecordBytes(individuals, kIndividualRecordSize);
+  std::string people = HeaderBytes(kIndividualRecordSize, individuals);
   IndividualRecord man;
   man.sex = 'M';
   uint8_t record[kIndividualRecordSize];
@@ -23,7 +17,7 @@ void WriteTinyDatabase(const std::string& hostDirectory, int32_t individuals,
     people.append(reinterpret_cast<const char*>(record), sizeof record);
   }
   WriteHostFile(hostDirectory + "/INDIV2.DAT", people);
-  std::string couples = HeaderRecordBytes(marriages, kMarriageRecordSize);
+  std::string couples = HeaderBytes(kMarriageRecordSize, marriages);
   couples.append(std::string(size_t(marriages) * kMarriageRecordSize, '\0'));
   WriteHostFile(hostDirectory + "/MARR2.DAT", couples);
 }

@@ -1,4 +1,4 @@
-#include "database/test_database.h"
+#include "tests/kit/test_database.h"
 
 #include <algorithm>
 
@@ -39,6 +39,10 @@ std::string HeaderBytes(int size, std::string_view countField) {
   bytes += countField;
   bytes.resize(static_cast<size_t>(size), ' ');
   return bytes;
+}
+
+std::string HeaderBytes(int size, int32_t count) {
+  return HeaderBytes(size, std::to_string(count));
 }
 
 std::string IndividualBytes(const IndividualRecord& individual) {

@@ -1,4 +1,4 @@
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 #include <fcntl.h>
 #include <termios.h>

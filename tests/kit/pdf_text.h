@@ -1,8 +1,8 @@
 // PDF documents read back for tests, through poppler-utils (pdftotext,
 // pdfinfo), and the text forms they are held against: pages split at form
 // feeds, lines as pdftotext lays them out.
-#ifndef LINDEN_TESTS_PDF_TEXT_H_
-#define LINDEN_TESTS_PDF_TEXT_H_
+#ifndef LINDEN_TESTS_KIT_PDF_TEXT_H_
+#define LINDEN_TESTS_KIT_PDF_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -30,4 +30,4 @@ TextPages PagesOf(const std::string& text);
 // Blanks within a line as one blank, none at its ends.
 std::string Squeezed(std::string_view line);
 
-#endif  // LINDEN_TESTS_PDF_TEXT_H_
+#endif  // LINDEN_TESTS_KIT_PDF_TEXT_H_

@@ -1,7 +1,7 @@
 // Tiny database files for tests: records encoded into their bytes, a name
 // tree built from a list of texts, files written into a test directory.
-#ifndef LINDEN_DATABASE_TEST_DATABASE_H_
-#define LINDEN_DATABASE_TEST_DATABASE_H_
+#ifndef LINDEN_TESTS_KIT_TEST_DATABASE_H_
+#define LINDEN_TESTS_KIT_TEST_DATABASE_H_
 
 #include <string>
 #include <string_view>
@@ -11,9 +11,10 @@
 #include "platform/file_system.h"
 #include "platform/file_system_wrapper.h"
 
-// A header record of `size` bytes: byte 0 blank, `countField` from byte 1,
-// the rest blank.
+// A header record of `size` bytes: byte 0 blank, `countField` (or the
+// digits of `count`) from byte 1, the rest blank.
 std::string HeaderBytes(int size, std::string_view countField);
+std::string HeaderBytes(int size, int32_t count);
 std::string IndividualBytes(const IndividualRecord& individual);
 std::string MarriageBytes(const MarriageRecord& marriage);
 // `text` longer than 17 bytes is cut; shorter is NUL-padded.
@@ -56,4 +57,4 @@ class CountingFileSystem : public FileSystemWrapper {
   int16_t RenameFile(std::string_view from, std::string_view to) override;
 };
 
-#endif  // LINDEN_DATABASE_TEST_DATABASE_H_
+#endif  // LINDEN_TESTS_KIT_TEST_DATABASE_H_

@@ -1,4 +1,4 @@
-#include "fuzz/memory_file_system.h"
+#include "tests/kit/memory_file_system.h"
 
 #include <algorithm>
 #include <functional>

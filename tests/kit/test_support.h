@@ -1,14 +1,14 @@
 // Shared test helpers: a headless platform (scripted console, the real file
 // system on a temporary directory) and small file helpers.
-#ifndef LINDEN_TESTS_TEST_SUPPORT_H_
-#define LINDEN_TESTS_TEST_SUPPORT_H_
+#ifndef LINDEN_TESTS_KIT_TEST_SUPPORT_H_
+#define LINDEN_TESTS_KIT_TEST_SUPPORT_H_
 
 #include <string>
 #include <string_view>
 
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it at the end of the test.
@@ -77,4 +77,4 @@ class ScopedOutputForms {
   OutputForms previous_;
 };
 
-#endif  // LINDEN_TESTS_TEST_SUPPORT_H_
+#endif  // LINDEN_TESTS_KIT_TEST_SUPPORT_H_

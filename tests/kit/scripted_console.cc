@@ -1,4 +1,4 @@
-#include "ui/console_headless.h"
+#include "tests/kit/scripted_console.h"
 
 #include <cstdio>
 

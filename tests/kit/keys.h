@@ -1,7 +1,7 @@
 // Key lists for the search tests: typed text as keys, and lists joined
 // with +.
-#ifndef LINDEN_SEARCH_SEARCH_TEST_KEYS_H_
-#define LINDEN_SEARCH_SEARCH_TEST_KEYS_H_
+#ifndef LINDEN_TESTS_KIT_KEYS_H_
+#define LINDEN_TESTS_KIT_KEYS_H_
 
 #include <cstdint>
 #include <string_view>
@@ -21,4 +21,4 @@ inline std::vector<KeyCode> operator+(std::vector<KeyCode> a,
   return a;
 }
 
-#endif  // LINDEN_SEARCH_SEARCH_TEST_KEYS_H_
+#endif  // LINDEN_TESTS_KIT_KEYS_H_

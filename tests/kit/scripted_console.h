@@ -1,8 +1,8 @@
 // A console device for tests: keys come from a script, the screen is the
 // model itself, sounds are counted. Running out of keys fails at once with
 // the screen in the message; ending the run throws ProgramEnded.
-#ifndef LINDEN_UI_CONSOLE_HEADLESS_H_
-#define LINDEN_UI_CONSOLE_HEADLESS_H_
+#ifndef LINDEN_TESTS_KIT_SCRIPTED_CONSOLE_H_
+#define LINDEN_TESTS_KIT_SCRIPTED_CONSOLE_H_
 
 #include <deque>
 #include <initializer_list>
@@ -59,4 +59,4 @@ std::string ScreenDump();
 // The attribute (back * 16 + fore) of one cell.
 int ScreenAttributeAt(int row, int column);
 
-#endif  // LINDEN_UI_CONSOLE_HEADLESS_H_
+#endif  // LINDEN_TESTS_KIT_SCRIPTED_CONSOLE_H_

@@ -1,10 +1,10 @@
-#include "tests/pdf_text.h"
+#include "tests/kit/pdf_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A file system held in memory, for the fuzz targets: files by name (the
 // path after the last separator, upper-cased), read and written without
 // touching the disk.
-#ifndef LINDEN_FUZZ_MEMORY_FILE_SYSTEM_H_
-#define LINDEN_FUZZ_MEMORY_FILE_SYSTEM_H_
+#ifndef LINDEN_TESTS_KIT_MEMORY_FILE_SYSTEM_H_
+#define LINDEN_TESTS_KIT_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
 #include <string>
@@ -41,4 +41,4 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> open_;  // name per descriptor; empty when free
 };
 
-#endif  // LINDEN_FUZZ_MEMORY_FILE_SYSTEM_H_
+#endif  // LINDEN_TESTS_KIT_MEMORY_FILE_SYSTEM_H_

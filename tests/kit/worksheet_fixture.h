@@ -1,8 +1,8 @@
 // Helpers shared by the worksheet tests: run settings for each target, a
 // readable form of printed or written bytes, and a fixture that builds a
-// database and writes worksheets from it.
-#ifndef LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
-#define LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
+// database and writes worksheets from it (plans.h gives the descriptions).
+#ifndef LINDEN_TESTS_KIT_WORKSHEET_FIXTURE_H_
+#define LINDEN_TESTS_KIT_WORKSHEET_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,10 @@
 
 #include "builder/database_builder.h"
 #include "platform/run_settings.h"
-#include "tests/test_support.h"
+#include "tests/kit/plans.h"
+#include "tests/kit/printer_double.h"
+#include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
-#include "worksheet/printer_double.h"
 #include "worksheet/worksheet_writer.h"
 
 // Line ends CR LF as "\n", the printer's usual control bytes by name
@@ -56,34 +57,6 @@ inline RunSettings SettingsFor(int16_t target) {
   RunSettings settings;
   settings.outputTarget = target;
   return settings;
-}
-
-// Database descriptions in a line each.
-inline IndividualPlan Person(int32_t rin, std::string given1,
-                             std::string surname, uint8_t sex = 'M') {
-  IndividualPlan person;
-  person.rin = rin;
-  person.given1 = std::move(given1);
-  person.surname = std::move(surname);
-  person.sex = sex;
-  return person;
-}
-
-inline EventPlan Event(std::string date, std::array<std::string, 4> places) {
-  EventPlan event;
-  event.date = std::move(date);
-  event.places = std::move(places);
-  return event;
-}
-
-inline MarriagePlan Couple(int32_t ref, int32_t husband, int32_t wife,
-                           std::vector<int32_t> children = {}) {
-  MarriagePlan couple;
-  couple.ref = ref;
-  couple.husband = husband;
-  couple.wife = wife;
-  couple.children = std::move(children);
-  return couple;
 }
 
 // The lines of `text` (line ends "\n") from the first line that starts
@@ -151,4 +124,4 @@ class WorksheetFixture : public ::testing::Test {
   MarriageRecord marriage;
 };
 
-#endif  // LINDEN_WORKSHEET_WORKSHEET_TEST_SUPPORT_H_
+#endif  // LINDEN_TESTS_KIT_WORKSHEET_FIXTURE_H_

@@ -1,23 +1,20 @@
 // Helpers for the shell's tests: tiny database directories and a shell
 // state as after start-up.
-#ifndef LINDEN_SHELL_SHELL_TEST_SUPPORT_H_
-#define LINDEN_SHELL_SHELL_TEST_SUPPORT_H_
+#ifndef LINDEN_TESTS_KIT_SHELL_SUPPORT_H_
+#define LINDEN_TESTS_KIT_SHELL_SUPPORT_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "shell/shell_state.h"
-#include "tests/test_support.h"
+#include "tests/kit/test_support.h"
 
 // Writes NAME2.DAT (its first record only), INDIV2.DAT with `individuals`
 // men without names and MARR2.DAT with `marriages` empty records, each
 // after a header holding its count, into the host directory.
 void WriteTinyDatabase(const std::string& hostDirectory, int32_t individuals,
                        int32_t marriages = 0);
-
-// A header record of `size` bytes whose count field holds `count`.
-std::string HeaderRecordBytes(int32_t count, int size);
 
 // The directory as the program names it: with a final backslash.
 std::string DosDirectory(const TempDirectory& directory);
@@ -36,4 +33,4 @@ bool ScreenShows(std::string_view text);
 // The row (1-25) that holds `text` first, 0 when none does.
 int ScreenRowOf(std::string_view text);
 
-#endif  // LINDEN_SHELL_SHELL_TEST_SUPPORT_H_
+#endif  // LINDEN_TESTS_KIT_SHELL_SUPPORT_H_

@@ -1,7 +1,7 @@
 // A printer for tests: keeps every byte it takes, and fails the next sends
 // or job ends as a test asks (time-out, paper out, after a partial take).
-#ifndef LINDEN_WORKSHEET_PRINTER_DOUBLE_H_
-#define LINDEN_WORKSHEET_PRINTER_DOUBLE_H_
+#ifndef LINDEN_TESTS_KIT_PRINTER_DOUBLE_H_
+#define LINDEN_TESTS_KIT_PRINTER_DOUBLE_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -57,4 +57,4 @@ class PrinterDouble : public PrinterDevice {
   PrinterDevice* previous_;
 };
 
-#endif  // LINDEN_WORKSHEET_PRINTER_DOUBLE_H_
+#endif  // LINDEN_TESTS_KIT_PRINTER_DOUBLE_H_
