@@ -1,6 +1,8 @@
 #include "sheet/gaps_person.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "dates/packed_date.h"
 
@@ -111,6 +113,26 @@ GapsEstimate Finish(const Meeting& meeting) {
     estimate.reasons[estimate.reasonCount++] = meeting.latest;
   }
   return estimate;
+}
+
+// The indices of the rules of each target, in table order.
+struct TargetRules {
+  std::array<std::array<uint8_t, 32>, 5> indices{};
+  std::array<uint8_t, 5> counts{};
+};
+
+const TargetRules& RulesByTarget() {
+  static const TargetRules rules = [] {
+    TargetRules byTarget;
+    const std::span<const RangeRule> all = RangeRules();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const auto target = static_cast<size_t>(all[i].target);
+      byTarget.indices[target][byTarget.counts[target]++] =
+          static_cast<uint8_t>(i);
+    }
+    return byTarget;
+  }();
+  return rules;
 }
 
 }  // namespace
@@ -239,9 +261,11 @@ GapsEstimate EstimateGapsYears(const GapsPersonView& view,
   }
   const GapsSource childRule = ChildRule(self, target);
   const std::span<const RangeRule> rules = RangeRules();
-  for (size_t index = 0; index < rules.size(); ++index) {
+  const TargetRules& byTarget = RulesByTarget();
+  const auto of = static_cast<size_t>(target);
+  for (size_t n = 0; n < byTarget.counts[of]; ++n) {
+    const size_t index = byTarget.indices[of][n];
     const RangeRule& rule = rules[index];
-    if (rule.target != target) continue;
     // The individual's own event: as estimated before when that stands in
     // for it, else its stored date.
     GapsKnown ownEvent;
