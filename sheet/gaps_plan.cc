@@ -225,14 +225,24 @@ struct PersonFacts {
   }
 };
 
+uint64_t FactOrder(const std::array<int16_t, 2>& range, size_t collected) {
+  const YearRange years = KeptYears(range);
+  const uint64_t rangeClass = IsConflict(years) ? 0 : IsBounded(years) ? 1 : 2;
+  auto biased = [](int16_t year) {
+    return static_cast<uint64_t>(static_cast<int32_t>(year) + 32768);
+  };
+  return (rangeClass << 62) | (biased(range[0]) << 46) |
+         (biased(range[1]) << 30) | (collected & ((uint64_t{1} << 30) - 1));
+}
+
 void AddFact(PersonFacts& person, GapsWhat what, GapsEvent event,
              uint8_t part, uint32_t estimate, const PlaceChoice& place,
              int32_t spouse = 0, int32_t mrin = 0) {
   GapsFact fact;
   fact.rin = static_cast<uint16_t>(person.view.rin);
   fact.estimate = estimate;
-  fact.order = static_cast<uint32_t>(person.plan.facts.size());
-  fact.range = person.plan.estimates[estimate].range;
+  fact.order = FactOrder(person.plan.estimates[estimate].range,
+                         person.plan.facts.size());
   fact.place = place.place;
   fact.partner = static_cast<uint16_t>(spouse != 0 ? spouse : mrin);
   fact.partnerIsMrin = spouse == 0 && mrin != 0;
@@ -483,6 +493,15 @@ GapsEstimate KeptEstimate(const GapsKeptEstimate& kept) {
 
 YearRange KeptRange(const GapsKeptEstimate& kept) {
   return KeptYears(kept.range);
+}
+
+YearRange FactYears(const GapsFact& fact) {
+  const std::array<int16_t, 2> range = {
+      static_cast<int16_t>(static_cast<int32_t>((fact.order >> 46) & 0xFFFF) -
+                           32768),
+      static_cast<int16_t>(static_cast<int32_t>((fact.order >> 30) & 0xFFFF) -
+                           32768)};
+  return KeptYears(range);
 }
 
 YearRange KeptYears(const std::array<int16_t, 2>& range) {

@@ -123,8 +123,11 @@ struct GapsFact {
   uint32_t estimate = 0;  // index into GapsPlan::estimates
   uint32_t place : 24 = 0;  // index into GapsPlan::places; 0: none known
   uint32_t part : 8 = 0;    // of kDate, kPlace (above)
-  uint32_t order = 0;       // its place among the facts collected
-  std::array<int16_t, 2> range{};  // the estimate's years, as kept
+  // Its order within its place: conflicts first, then the ranges from the
+  // earliest, then unknown years (2 bits); the estimate's earliest and
+  // latest year as kept (16 bits each, biased); its place among the facts
+  // collected (30 bits).
+  uint64_t order = 0;
   uint16_t rin = 0;
   // Of a marriage: the spouse's RIN, or the MarriageRef of a marriage
   // without a spouse (`partnerIsMrin`); else 0.
@@ -134,6 +137,9 @@ struct GapsFact {
   uint8_t source = 0;  // GapsWhose times 16 plus the GapsEvent
   bool partnerIsMrin = false;
 };
+
+// The estimate's years, from the fact's order.
+YearRange FactYears(const GapsFact& fact);
 
 inline int32_t FactSpouse(const GapsFact& fact) {
   return fact.partnerIsMrin ? 0 : fact.partner;

@@ -92,11 +92,6 @@ struct Output {
   }
 };
 
-uint32_t RangeClass(const YearRange& range) {
-  if (IsConflict(range)) return 0;
-  return IsBounded(range) ? 1 : 2;
-}
-
 // The facts in the order written, sorted where they lie: by place group
 // (none last), then conflicts, ranges from the earliest and unknown
 // years; equal ones in the order collected.
@@ -109,10 +104,6 @@ void PlanOrder(GapsPlan& plan) {
               const uint32_t groupA = group(a);
               const uint32_t groupB = group(b);
               if (groupA != groupB) return groupA < groupB;
-              const uint32_t classA = RangeClass(KeptYears(a.range));
-              const uint32_t classB = RangeClass(KeptYears(b.range));
-              if (classA != classB) return classA < classB;
-              if (a.range != b.range) return a.range < b.range;
               return a.order < b.order;
             });
 }
@@ -148,7 +139,8 @@ bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 // and place, share a line ("death date and place").
 bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
   return a.rin == b.rin && a.partner == b.partner &&
-         a.partnerIsMrin == b.partnerIsMrin && a.range == b.range &&
+         a.partnerIsMrin == b.partnerIsMrin &&
+         (a.order >> 30) == (b.order >> 30) &&
          a.source == b.source && FirstWord(a) >= 0 &&
          FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
@@ -156,7 +148,7 @@ bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 // "death date" and "death place" as "death date and place"; with a part
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
-void AppendJoined(std::string& out, const GapsPlan& plan,
+void AppendJoined(std::string& out,
                   const std::deque<GapsFact>& facts, size_t from, size_t to,
                   std::vector<std::string>& rests) {
   if (to - from == 1) {
@@ -302,7 +294,7 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   size_t conflicts = 0;
   for (size_t i = 0; i < facts.size(); ++i) {
     const GapsFact& fact = facts[i];
-    if (IsConflict(KeptYears(facts[i].range))) ++conflicts;
+    if (IsConflict(FactYears(facts[i]))) ++conflicts;
     if (fact.place != 0 && (i == 0 || group(facts[i - 1]) != group(facts[i]))) {
       ++places;
     }
@@ -342,9 +334,9 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
       for (++at; at < end && ShareLine(plan, facts[first], facts[at]); ++at) {
       }
       line = "  ";
-      AppendRangeColumn(line, KeptYears(facts[first].range));
+      AppendRangeColumn(line, FactYears(facts[first]));
       line += "  ";
-      AppendJoined(line, plan, facts, first, at, rests);
+      AppendJoined(line, facts, first, at, rests);
       line += " of ";
       AppendWho(line, database, names, fact);
       output.PutLine(line);
