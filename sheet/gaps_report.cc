@@ -8,89 +8,14 @@
 #include <ostream>
 
 #include "platform/cp437.h"
-#include "sheet/gaps_csv.h"
+#include "sheet/gaps_output.h"
 #include "sheet/gaps_words.h"
 #include "sheet/sheet_stop.h"
 
 namespace {
 
-constexpr std::string_view kCsvHeader =
-    "RIN,name,fact,earliest,latest,place,reasons\r\n";
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
-constexpr size_t kBlockBytes = 64 * 1024;
-
-// The bytes that are their own glyphs in UTF-8 (printable ASCII), but the
-// quote, which CSV doubles.
-constexpr std::array<bool, 256> kPlainByte = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"';
-  return plain;
-}();
-
-// The output, handed to the writer in blocks of 64 KiB.
-struct Output {
-  const GapsWriter& write;
-  std::string block;
-  bool failed = false;
-
-  explicit Output(const GapsWriter& writer) : write(writer) {
-    block.reserve(kBlockBytes + 4096);
-  }
-  void Flush() {
-    if (!failed && !block.empty() && !write(block)) failed = true;
-    block.clear();
-  }
-  void Spill() {
-    if (block.size() >= kBlockBytes) Flush();
-  }
-  // Code page 437 text as UTF-8: the printable ASCII bytes are their own
-  // glyphs.
-  void PutCp437(std::string_view text) { PutRuns(text, false); }
-  // One CSV field of code page 437 text, as AppendCsvField writes the
-  // guarded UTF-8 text: the glyphs of the bytes that need them (CR and LF
-  // among them) are no commas, quotes or line ends, and the guard's
-  // characters are ASCII, their own glyphs.
-  void PutCsvText(std::string_view text) {
-    const bool quoted =
-        std::memchr(text.data(), ',', text.size()) != nullptr ||
-        std::memchr(text.data(), '"', text.size()) != nullptr;
-    if (quoted) block += '"';
-    if (CsvTextNeedsGuard(text) && text.front() != '\t' &&
-        text.front() != '\r') {
-      block += '\'';
-    }
-    if (quoted) {
-      PutRuns(text, true);
-      block += '"';
-    } else {
-      PutRuns(text, false);
-    }
-  }
-  // The text as UTF-8, runs of printable ASCII copied whole; with
-  // `doubleQuotes` a quote is written twice.
-  void PutRuns(std::string_view text, bool doubleQuotes) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at < end) {
-      const char* run = at;
-      while (at < end && kPlainByte[static_cast<uint8_t>(*at)]) ++at;
-      block.append(run, static_cast<size_t>(at - run));
-      if (at == end) break;
-      if (*at == '"') {
-        block += doubleQuotes ? "\"\"" : "\"";
-      } else {
-        AppendUtf8Text(block, std::string_view(at, 1));
-      }
-      ++at;
-    }
-  }
-  // A line of code page 437 text and its LF.
-  void PutLine(std::string_view text) {
-    PutCp437(text);
-    block += '\n';
-  }
-};
 
 // The facts in the order written, sorted where they lie: by place group
 // (none last), then conflicts, ranges from the earliest and unknown
@@ -184,24 +109,8 @@ void AppendCount(std::string& out, size_t count, const char* one,
   out += count == 1 ? one : many;
 }
 
-// The full name of the last individual asked for: the facts of one
-// individual mostly come together.
-struct NameCache {
-  int32_t rin = -1;
-  std::string name;
-
-  const std::string& Of(GapsDatabase& database, int32_t of) {
-    if (of != rin) {
-      name.clear();
-      AppendFullName(name, database, of);
-      rin = of;
-    }
-    return name;
-  }
-};
-
 // "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-void AppendWho(std::string& out, GapsDatabase& database, NameCache& names,
+void AppendWho(std::string& out, GapsDatabase& database, GapsNameCache& names,
                const GapsFact& fact) {
   out += names.Of(database, fact.rin);
   out += " (RIN ";
@@ -220,16 +129,6 @@ void AppendWho(std::string& out, GapsDatabase& database, NameCache& names,
   }
 }
 
-// The reasons, and where the place came from.
-void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
-                       const GapsFact& fact) {
-  AppendReasons(out, KeptEstimate(plan.estimates[fact.estimate]));
-  if (FactSource(fact).whose != GapsWhose::kNone) {
-    out += "; place: ";
-    AppendPlaceSource(out, FactSource(fact));
-  }
-}
-
 void AppendRangeColumn(std::string& out, const YearRange& range) {
   const size_t start = out.size();
   if (IsConflict(range)) {
@@ -243,7 +142,7 @@ void AppendRangeColumn(std::string& out, const YearRange& range) {
 }
 
 void WriteEndOfLine(GapsDatabase& database, const GapsPlan& plan,
-                    Output& output, std::string& line) {
+                    GapsOutput& output, std::string& line) {
   output.PutLine("");
   line = "End of line: ";
   AppendCount(line, plan.endOfLine.size(), "individual", "individuals");
@@ -281,6 +180,17 @@ void ReportStop(const SheetStopped& stop, std::ostream& err) {
 
 }  // namespace
 
+// The reasons, and where the place came from.
+void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
+                       const GapsFact& fact) {
+  AppendReasons(out, KeptEstimate(plan.estimates[fact.estimate]));
+  if (FactSource(fact).whose != GapsWhose::kNone) {
+    out += "; place: ";
+    AppendPlaceSource(out, FactSource(fact));
+  }
+}
+
+
 bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
                    const GapsWriter& write) {
   PlanOrder(plan);
@@ -299,7 +209,7 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
       ++places;
     }
   }
-  Output output(write);
+  GapsOutput output(write);
   std::string line = "Research plan: ";
   AppendCount(line, facts.size(), "missing fact", "missing facts");
   line += " of ";
@@ -312,7 +222,7 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
-  NameCache names;
+  GapsNameCache names;
   size_t i = 0;
   while (i < facts.size() && !output.failed) {
     const GapsFact& head = facts[i];
@@ -349,55 +259,6 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   }
   if (!plan.endOfLine.empty() && !output.failed) {
     WriteEndOfLine(database, plan, output, line);
-  }
-  output.Flush();
-  return !output.failed;
-}
-
-bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
-                  const GapsWriter& write) {
-  Output output(write);
-  output.block += kCsvHeader;
-  std::string text;
-  NameCache names;
-  // One text field: UTF-8, guarded, quoted where needed.
-  auto field = [&](bool first) {
-    if (!first) output.block += ',';
-    output.PutCsvText(text);
-    text.clear();
-  };
-  for (const GapsFact& fact : plan.facts) {
-    if (output.failed) break;
-    const YearRange range = KeptRange(plan.estimates[fact.estimate]);
-    AppendNumber(output.block, fact.rin);
-    output.block += ',';
-    text += names.Of(database, fact.rin);
-    field(true);
-    AppendWhat(text, fact);
-    if (FactSpouse(fact) != 0) {
-      text += " with ";
-      AppendFullName(text, database, FactSpouse(fact));
-      text += " (RIN ";
-      AppendNumber(text, FactSpouse(fact));
-      text += ')';
-    }
-    if (FactMrin(fact) != 0) {
-      text += " (MRIN ";
-      AppendNumber(text, FactMrin(fact));
-      text += ')';
-    }
-    field(false);
-    output.block += ',';
-    if (HasEarliest(range)) AppendNumber(output.block, range.earliest);
-    output.block += ',';
-    if (HasLatest(range)) AppendNumber(output.block, range.latest);
-    AppendPlace(text, database, plan.places[fact.place]);
-    field(false);
-    if (IsConflict(range)) text += "conflict: ";
-    AppendWhyAndWhere(text, plan, fact);
-    field(false);
-    output.block += "\r\n";
-    output.Spill();
   }
   output.Flush();
   return !output.failed;
