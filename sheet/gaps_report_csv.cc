@@ -1,7 +1,10 @@
+// The CSV form of the research plan: one row per missing fact, in the
+// order collected.
+#include "sheet/gaps_report.h"
+
 #include <string>
 
 #include "sheet/gaps_output.h"
-#include "sheet/gaps_report.h"
 #include "sheet/gaps_words.h"
 
 namespace {
