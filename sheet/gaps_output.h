@@ -4,11 +4,13 @@
 #ifndef LINDEN_SHEET_GAPS_OUTPUT_H_
 #define LINDEN_SHEET_GAPS_OUTPUT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "sheet/gaps_csv.h"
@@ -93,22 +95,30 @@ struct GapsOutput {
 };
 
 
-// The full name of the last individual asked for: the facts of one
-// individual mostly come together.
+// The full names of the individuals, each made once, at its first use, in
+// one pool (names are at most 5 x 17 bytes and 4 blanks).
 struct GapsNameCache {
-  int32_t rin = -1;
-  std::string name;
+  std::vector<uint32_t> slots;  // by RIN: 0, or 1 + offset times 128 + length
+  std::string pool;
 
-  const std::string& Of(GapsDatabase& database, int32_t of) {
-    if (of != rin) {
-      name.clear();
-      AppendFullName(name, database, of);
-      rin = of;
+  explicit GapsNameCache(const GapsDatabase& database)
+      : slots(static_cast<size_t>(std::max(database.individualCount, 0)) + 1,
+              0) {
+    // Room for names of a usual length, so that the pool seldom moves.
+    pool.reserve(slots.size() * 32);
+  }
+  std::string_view Of(GapsDatabase& database, int32_t rin) {
+    if (rin < 0 || static_cast<size_t>(rin) >= slots.size()) return {};
+    uint32_t& slot = slots[static_cast<size_t>(rin)];
+    if (slot == 0) {
+      const size_t offset = pool.size();
+      AppendFullName(pool, database, rin);
+      slot = static_cast<uint32_t>(((offset + 1) << 7) |
+                                   std::min<size_t>(pool.size() - offset, 127));
     }
-    return name;
+    return std::string_view(pool).substr((slot >> 7) - 1, slot & 127);
   }
 };
-
 
 // The reasons, and where the place came from.
 void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,

@@ -222,7 +222,7 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
-  GapsNameCache names;
+  GapsNameCache names(database);
   size_t i = 0;
   while (i < facts.size() && !output.failed) {
     const GapsFact& head = facts[i];

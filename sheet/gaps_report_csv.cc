@@ -19,7 +19,7 @@ bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
   GapsOutput output(write);
   output.block += kCsvHeader;
   std::string text;
-  GapsNameCache names;
+  GapsNameCache names(database);
   // One text field: UTF-8, guarded, quoted where needed.
   auto field = [&](bool first) {
     if (!first) output.block += ',';
