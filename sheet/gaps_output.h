@@ -94,7 +94,6 @@ struct GapsOutput {
   }
 };
 
-
 // The full names of the individuals, each made once, at its first use, in
 // one pool (names are at most 5 x 17 bytes and 4 blanks).
 struct GapsNameCache {
