@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_options.h"
-#include "platform/command_output.h"
+#include "command/command_options.h"
+#include "command/command_output.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/platform_config.h"

@@ -4,21 +4,25 @@
 # *_test.cc, *_benchmark.cc and *_fuzzer.cc files and the test library's
 # sources) belongs to the test binaries and may include any folder.
 set(LINDEN_LAYER_platform "")
+# The command-line programs' own floor: options, standard output and
+# messages, the progress line and the output file. Only programs use it.
+set(LINDEN_LAYER_command platform)
 set(LINDEN_LAYER_ui platform)
 set(LINDEN_LAYER_dates platform)
 set(LINDEN_LAYER_database dates ui platform)
 set(LINDEN_LAYER_worksheet database dates ui platform)
 set(LINDEN_LAYER_search database dates ui platform)
 set(LINDEN_LAYER_shell worksheet search database dates ui platform)
-set(LINDEN_LAYER_app shell worksheet search database dates ui platform)
+set(LINDEN_LAYER_app shell worksheet search database dates ui command platform)
 # Beside the program: the database builder and its commands, the GEDCOM
 # import on the builder, linden-sheet on the shell.
 set(LINDEN_LAYER_builder database dates ui platform)
-set(LINDEN_LAYER_tools builder database dates ui platform)
-set(LINDEN_LAYER_gedcom builder database dates ui platform)
-set(LINDEN_LAYER_sheet shell worksheet search database dates ui platform)
-set(LINDEN_LAYERS platform ui dates database worksheet search shell app
-  builder tools gedcom sheet)
+set(LINDEN_LAYER_tools builder database dates ui command platform)
+set(LINDEN_LAYER_gedcom builder database dates ui command platform)
+set(LINDEN_LAYER_sheet shell worksheet search database dates ui command
+  platform)
+set(LINDEN_LAYERS platform command ui dates database worksheet search shell
+  app builder tools gedcom sheet)
 # Folders that hold only test, benchmark and fuzz code; no layer includes
 # them.
 set(LINDEN_TEST_FOLDERS tests bench fuzz)

@@ -53,7 +53,12 @@ _linden_complete() {
         COMPREPLY=($(compgen -W "ANSEL UTF-8 ASCII IBMPC CP850 ANSI
           ISO-8859-1 MACINTOSH UTF-16LE UTF-16BE" -- "$cur")) ;;
       --format)
-        COMPREPLY=($(compgen -W "cp437 utf8 pdf" -- "$cur")) ;;
+        # The research plan has formats of its own.
+        if _linden_has_word --gaps; then
+          COMPREPLY=($(compgen -W "text csv" -- "$cur"))
+        else
+          COMPREPLY=($(compgen -W "cp437 utf8 pdf" -- "$cur"))
+        fi ;;
       *) _linden_paths -f ;;
     esac
     return 0
@@ -95,6 +100,17 @@ _linden_complete() {
   else
     _linden_paths -f
   fi
+}
+
+# _linden_has_word WORD: whether WORD is among the words before the one
+# completed, as an option (before any "--").
+_linden_has_word() {
+  local i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    [[ ${COMP_WORDS[i]} == -- ]] && return 1
+    [[ ${COMP_WORDS[i]} == "$1" ]] && return 0
+  done
+  return 1
 }
 
 # _linden_paths -d|-f: directories, or files and directories, for $cur.

@@ -89,15 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.csv = csv;
     std::string plan;
     std::ostringstream err;
-    bool writeFailed = false;
+    GapsEnd end;
     WriteGapsPlan(
         request,
         [&plan](std::string_view block) {
           plan += block;
           return true;
         },
-        err, writeFailed);
-    if (writeFailed) std::abort();
+        err, end);
+    if (end.writeFailed) std::abort();
     CheckText(plan);
   }
   InstallRunTimeErrorHook(previous);

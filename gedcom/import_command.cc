@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "builder/database_builder.h"
+#include "command/command_options.h"
+#include "command/progress_line.h"
 #include "gedcom/character_set.h"
 #include "gedcom/database_files.h"
 #include "gedcom/gedcom_import.h"
@@ -12,9 +14,7 @@
 #include "gedcom/gedcom_lines.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
-#include "platform/command_options.h"
 #include "platform/cp437.h"
-#include "platform/progress_line.h"
 
 namespace fs = std::filesystem;
 

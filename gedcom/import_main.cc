@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "command/command_output.h"
 #include "gedcom/import_command.h"
-#include "platform/command_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -19,6 +19,22 @@
 namespace {
 
 constexpr unsigned kParallelPortMajor = 6;
+
+PrintedPdfJobs printedPdfJobs;
+
+void NotePdfJob(std::string last, bool toCommand) {
+  ++printedPdfJobs.count;
+  printedPdfJobs.last = std::move(last);
+  printedPdfJobs.toCommand = toCommand;
+}
+
+// The command's own name: its first word ("lp" of "lp -d Office").
+std::string CommandName(std::string_view command) {
+  const size_t start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const size_t end = command.find_first_of(" \t", start);
+  return std::string(command.substr(start, end - start));
+}
 constexpr unsigned kUsbPrinterMajor = 180;
 
 // Printer port ioctls are only sent to the printer drivers themselves: on
@@ -130,7 +146,8 @@ class CommandPrinter : public PrinterDevice {
  public:
   explicit CommandPrinter(const PrinterTarget& target)
       : command_(target.target),
-        timeoutMilliseconds_(target.commandMilliseconds) {}
+        timeoutMilliseconds_(target.commandMilliseconds),
+        pdf_(target.format == PrinterFormat::kPdf) {}
 
   int16_t Send(std::string_view bytes, size_t& taken) override {
     job_.append(bytes);
@@ -144,12 +161,14 @@ class CommandPrinter : public PrinterDevice {
       return kErrorDeviceTimeout;
     }
     job_.clear();
+    if (pdf_) NotePdfJob(CommandName(command_), true);
     return 0;
   }
 
  private:
   std::string command_;
   int32_t timeoutMilliseconds_;
+  bool pdf_;
   std::string job_;
 };
 
@@ -194,6 +213,7 @@ class PdfJobFilePrinter : public PrinterDevice {
     if (::close(descriptor) != 0) written = false;
     if (!written) return kErrorDeviceTimeout;
     job_.clear();
+    NotePdfJob(std::move(jobPath_), false);
     jobPath_.clear();
     return 0;
   }
@@ -219,6 +239,10 @@ class NoPrinter : public PrinterDevice {
 };
 
 }  // namespace
+
+PrintedPdfJobs TakePrintedPdfJobs() {
+  return std::exchange(printedPdfJobs, PrintedPdfJobs{});
+}
 
 std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
   switch (target.kind) {

@@ -42,7 +42,7 @@ void BM_GapsPlanOfAll(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream err;
     bytes = 0;
-    bool writeFailed = false;
+    GapsEnd end;
     WriteGapsPlan(
         request,
         [&bytes](std::string_view block) {
@@ -50,7 +50,7 @@ void BM_GapsPlanOfAll(benchmark::State& state) {
           benchmark::DoNotOptimize(block.data());
           return true;
         },
-        err, writeFailed);
+        err, end);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }

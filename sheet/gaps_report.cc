@@ -4,12 +4,13 @@
 #include <array>
 #include <climits>
 #include <cstring>
-#include <new>
+#include <optional>
 #include <ostream>
 
 #include "platform/cp437.h"
 #include "sheet/gaps_output.h"
 #include "sheet/gaps_words.h"
+#include "sheet/sheet_rins.h"
 #include "sheet/sheet_stop.h"
 
 namespace {
@@ -118,7 +119,7 @@ void AppendWho(std::string& out, GapsDatabase& database, GapsNameCache& names,
   out += ')';
   if (FactSpouse(fact) != 0) {
     out += " with ";
-    AppendFullName(out, database, FactSpouse(fact));
+    out += names.Of(database, FactSpouse(fact));
     out += " (RIN ";
     AppendNumber(out, FactSpouse(fact));
     out += ')';
@@ -173,6 +174,17 @@ void WriteEndOfLine(GapsDatabase& database, const GapsPlan& plan,
   }
 }
 
+// Reads the names of every individual the plan names (its places were
+// read as they were chosen), so that a damaged file stops the plan before
+// a byte of it is written.
+void ReadNames(GapsDatabase& database, const GapsPlan& plan,
+               GapsNameCache& names) {
+  for (const GapsFact& fact : plan.facts) {
+    names.Of(database, fact.rin);
+    if (FactSpouse(fact) != 0) names.Of(database, FactSpouse(fact));
+  }
+}
+
 void ReportStop(const SheetStopped& stop, std::ostream& err) {
   err << "linden-sheet: the plan stopped:\n";
   WriteSheetStop(stop, err);
@@ -192,7 +204,7 @@ void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
 
 
 bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
-                   const GapsWriter& write) {
+                   GapsNameCache& names, const GapsWriter& write) {
   PlanOrder(plan);
   const std::deque<GapsFact>& facts = plan.facts;
   // The place group of a fact: facts with the same group have the same
@@ -222,7 +234,6 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
-  GapsNameCache names(database);
   size_t i = 0;
   while (i < facts.size() && !output.failed) {
     const GapsFact& head = facts[i];
@@ -265,50 +276,47 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
 }
 
 int WriteGapsPlan(const GapsRequest& request, const GapsWriter& write,
-                  std::ostream& err, bool& writeFailed) {
-  writeFailed = false;
+                  std::ostream& err, GapsEnd& end) {
+  end = GapsEnd{};
   bool failed = false;
+  GapsDatabase database;
+  GapsPlan plan;
+  std::optional<GapsNameCache> names;
   try {
-    GapsDatabase database;
-    GapsPlan plan;
-    try {
-      OpenGapsDatabase(database, request.databaseDir);
-      std::vector<int32_t> rins;
-      if (request.all) {
-        for (int32_t rin = 1; rin <= database.individualCount; ++rin) {
-          if (IsGapsIndividual(database, rin) &&
-              !IsEmptyIndividual(GapsIndividual(database, rin))) {
-            rins.push_back(rin);
-          }
-        }
-      }
-      for (int32_t rin : request.rins) {
-        if (rin < 1 || rin > database.individualCount) {
-          err << "linden-sheet: RIN " << rin << " is out of range (the "
-              << "database holds RINs 1 to " << database.individualCount
-              << ")\n";
-          failed = true;
-        } else if (!IsGapsIndividual(database, rin)) {
-          err << "linden-sheet: RIN " << rin << " is a deleted record\n";
-          failed = true;
-        } else {
+    OpenGapsDatabase(database, request.databaseDir);
+    std::vector<int32_t> rins;
+    if (request.all) {
+      for (int32_t rin = 1; rin <= database.individualCount; ++rin) {
+        if (IsGapsIndividual(database, rin) &&
+            !IsEmptyIndividual(GapsIndividual(database, rin))) {
           rins.push_back(rin);
         }
       }
-      CollectGaps(database, rins, plan);
-      // Name texts are read as the plan is written.
-      const bool written = request.csv ? WriteGapsCsv(database, plan, write)
-                                       : WriteGapsText(database, plan, write);
-      if (!written) {
-        writeFailed = true;
-        return 1;
-      }
-    } catch (const SheetStopped& stop) {
-      ReportStop(stop, err);
-      return 1;
     }
-  } catch (const std::bad_alloc&) {
-    err << "linden-sheet: cannot make the research plan: out of memory\n";
+    auto isDeleted = [&](int32_t rin) {
+      return !IsGapsIndividual(database, rin);
+    };
+    for (int32_t rin : request.rins) {
+      if (CheckSheetRin(rin, database.individualCount, isDeleted, err)) {
+        rins.push_back(rin);
+      } else {
+        failed = true;
+      }
+    }
+    CollectGaps(database, rins, plan);
+    names.emplace(database);
+    ReadNames(database, plan, *names);
+  } catch (const SheetStopped& stop) {
+    ReportStop(stop, err);
+    end.stopped = true;
+    return 1;
+  }
+  // Every text of the plan has been read: writing it reads nothing more.
+  const bool written = request.csv
+                           ? WriteGapsCsv(database, plan, *names, write)
+                           : WriteGapsText(database, plan, *names, write);
+  if (!written) {
+    end.writeFailed = true;
     return 1;
   }
   return failed ? 1 : 0;

@@ -15,11 +15,10 @@ constexpr std::string_view kCsvHeader =
 }  // namespace
 
 bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
-                  const GapsWriter& write) {
+                  GapsNameCache& names, const GapsWriter& write) {
   GapsOutput output(write);
   output.block += kCsvHeader;
   std::string text;
-  GapsNameCache names(database);
   // One text field: UTF-8, guarded, quoted where needed.
   auto field = [&](bool first) {
     if (!first) output.block += ',';
@@ -36,7 +35,7 @@ bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
     AppendWhat(text, fact);
     if (FactSpouse(fact) != 0) {
       text += " with ";
-      AppendFullName(text, database, FactSpouse(fact));
+      text += names.Of(database, FactSpouse(fact));
       text += " (RIN ";
       AppendNumber(text, FactSpouse(fact));
       text += ')';

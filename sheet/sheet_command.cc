@@ -7,23 +7,27 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "command/command_options.h"
+#include "command/output_file.h"
+#include "command/progress_line.h"
 #include "database/database_view.h"
 #include "database/records.h"
-#include "platform/command_options.h"
 #include "platform/file_system.h"
 #include "platform/pdf_document.h"
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
-#include "platform/progress_line.h"
 #include "platform/run_settings.h"
 #include "platform/run_time_error.h"
 #include "sheet/gaps_report.h"
 #include "sheet/sheet_devices.h"
+#include "sheet/sheet_files.h"
 #include "sheet/sheet_options.h"
+#include "sheet/sheet_rins.h"
 #include "sheet/sheet_stop.h"
 #include "shell/config_file.h"
 #include "ui/console.h"
@@ -45,12 +49,13 @@ struct SheetRun {
   std::string databaseDir;  // the host path, ending in a separator
   RunSettings settings;
   std::ostream* stream = nullptr;  // standard output, unless `output` is open
-  int output = -1;                 // the descriptor of --output's file
+  CommandOutputFile output;        // --output's file
   int writeError = 0;              // the errno of a failed write to it
   bool utf8 = false;
   bool pdf = false;                  // --format pdf
   PaperSize paper = PaperSize::kA4;  // of the PDF
-  bool failed = false;
+  bool failed = false;   // some RIN was not written
+  bool stopped = false;  // the run failed: --output's old file stays
   IndividualRecord individual;
   MarriageRecord marriage;
 };
@@ -95,48 +100,41 @@ bool IsDatabaseFile(const SheetRun& run, const struct stat& info) {
                                      static_cast<uint64_t>(info.st_ino)});
 }
 
-// Opens --output's file without emptying it, so that what was opened can
-// be looked at first: a file of the database, by any name, is refused
-// untouched; a terminal gets the glyphs, never the raw bytes.
+// Refuses --output's file where it is one of the database's files.
+OutputRefusal DatabaseRefusal(const SheetRun& run) {
+  return [&run](const FileIdentity& file) {
+    return IsDatabaseFile(run.databaseDir, file)
+               ? run.options.outputPath + " is a file of the database"
+               : std::string();
+  };
+}
+
+// Opens --output's file: a file of the database, by any name, is refused
+// untouched; a regular file is written beside and renamed into place at
+// the end; a terminal gets the glyphs, never the raw bytes.
 bool OpenOutput(SheetRun& run, std::string& error) {
   const std::string& path = run.options.outputPath;
   if (IsDatabaseFileName(path)) {
     error = path + " is a file of the database";
     return false;
   }
-  int descriptor = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (descriptor < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!OpenOutputFile(path, DatabaseRefusal(run), run.output, error)) {
     return false;
   }
-  struct stat info;
-  if (::fstat(descriptor, &info) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  } else if (IsDatabaseFile(run, info)) {
-    error = path + " is a file of the database";
-  } else if (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  }
-  if (!error.empty()) {
-    ::close(descriptor);
-    return false;
-  }
-  if (::isatty(descriptor) == 1) {
+  if (run.output.terminal) {
     if (run.pdf) {
-      ::close(descriptor);
+      DiscardOutputFile(run.output);
       error = kNoPdfOnATerminal;
       return false;
     }
     run.utf8 = true;
   }
-  run.output = descriptor;
   return true;
 }
 
 bool OpenStream(SheetRun& run, const SheetStreams& streams,
                 std::string& error) {
-  run.utf8 = run.options.format == SheetFormat::kUtf8 ||
+  run.utf8 = (!run.pdf && WorksheetsInUtf8(run.options, streams.localeUtf8)) ||
              (run.options.outputPath.empty() && streams.outIsTerminal);
   if (run.options.outputPath.empty()) {
     if (run.pdf && streams.outIsTerminal) {
@@ -168,27 +166,13 @@ void LoadPaper(SheetRun& run, std::ostream& err) {
   run.paper = config.printer.paper;
 }
 
-// All of the bytes to --output's file; false with the errno in `error`
-// when it fails.
-bool WriteDescriptor(int descriptor, std::string_view bytes, int& error) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 BlockWriter StreamWriter(SheetRun& run) {
-  if (run.output >= 0) {
-    const int descriptor = run.output;
+  if (run.output.descriptor >= 0) {
+    const CommandOutputFile* file = &run.output;
     int* error = &run.writeError;
-    return [descriptor, error](std::string_view bytes) {
-      return WriteDescriptor(descriptor, bytes, *error);
+    return [file, error](std::string_view bytes) {
+      *error = WriteOutputFile(*file, bytes);
+      return *error == 0;
     };
   }
   std::ostream* stream = run.stream;
@@ -201,16 +185,14 @@ BlockWriter StreamWriter(SheetRun& run) {
 
 void WriteRin(SheetRun& run, DatabaseView& view, OutputSink& sink, int32_t rin,
               std::ostream& err) {
-  if (rin < 1 || rin > run.settings.individualCount) {
-    err << "linden-sheet: RIN " << rin << " is out of range (the database "
-        << "holds RINs 1 to " << run.settings.individualCount << ")\n";
-    run.failed = true;
-    return;
-  }
-  ReadIndividual(view, rin, run.individual);
-  if (run.individual.sex == 'D') {
-    if (run.options.all) return;
-    err << "linden-sheet: RIN " << rin << " is a deleted record\n";
+  auto isDeleted = [&](int32_t asked) {
+    ReadIndividual(view, asked, run.individual);
+    return run.individual.sex == 'D';
+  };
+  if (run.options.all) {
+    if (isDeleted(rin)) return;
+  } else if (!CheckSheetRin(rin, run.settings.individualCount, isDeleted,
+                            err)) {
     run.failed = true;
     return;
   }
@@ -233,16 +215,18 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
   WriteSheetStop(stop, err);
 }
 
-// ": REASON" of a failed write to --output's file, or of a PDF that could
-// not be made for want of cairo or FreeType, when it is known.
-std::string WriteReason(const SheetRun& run) {
+// "cannot write the WHAT to FILE: REASON" of a failed write, the reason
+// where it is known (a PDF may fail for want of cairo or FreeType).
+std::string WriteFailure(const SheetRun& run, std::string_view what) {
+  std::string text = "cannot write the " + std::string(what) + " to ";
+  text += run.output.descriptor >= 0 ? run.options.outputPath
+                                     : std::string("standard output");
   if (run.writeError != 0) {
-    return std::string(": ") + std::strerror(run.writeError);
+    text += std::string(": ") + std::strerror(run.writeError);
+  } else if (run.pdf && !PdfLibrariesMissing().empty()) {
+    text += ": " + PdfLibrariesMissing();
   }
-  if (run.pdf && !PdfLibrariesMissing().empty()) {
-    return ": " + PdfLibrariesMissing();
-  }
-  return {};
+  return text;
 }
 
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
@@ -277,12 +261,14 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
     EndProgress(progress);
     finish();
     ReportStop(stop, rin, streams.err);
+    run.stopped = true;
     return kSomeNotWritten;
   }
   EndProgress(progress);
   if (!finish()) {
-    streams.err << "linden-sheet: cannot write the worksheets"
-                << WriteReason(run) << '\n';
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "worksheets")
+                << '\n';
+    run.stopped = true;
     return kSomeNotWritten;
   }
   return run.failed ? kSomeNotWritten : kAllWritten;
@@ -295,12 +281,17 @@ int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   request.rins = run.options.rins;
   request.all = run.options.all;
   request.csv = run.options.format == SheetFormat::kCsv;
-  bool writeFailed = false;
-  const int status =
-      WriteGapsPlan(request, StreamWriter(run), streams.err, writeFailed);
-  if (writeFailed) {
-    streams.err << "linden-sheet: cannot write the plan" << WriteReason(run)
-                << '\n';
+  GapsEnd end;
+  const int status = WriteGapsPlan(request, StreamWriter(run), streams.err, end);
+  if (end.writeFailed) {
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
+    run.stopped = true;
+    return kSomeNotWritten;
+  }
+  // A plan stopped by a run-time error is stopped before a byte of it is
+  // written, not even its header: --output's old file then stays.
+  if (end.stopped) {
+    run.stopped = true;
     return kSomeNotWritten;
   }
   return status;
@@ -315,9 +306,38 @@ std::string DatabaseDirectory(const std::string& directory) {
   return path;
 }
 
+// The worksheets or the plan; memory that runs out ends the run with a
+// message, not an abort.
+int WriteOrRunOutOfMemory(SheetRun& run, const SheetStreams& streams) {
+  const char* what = run.options.gaps ? "plan" : "worksheets";
+  try {
+    return run.options.gaps ? WriteGaps(run, streams)
+                            : WriteWorksheets(run, streams);
+  } catch (const std::bad_alloc&) {
+    run.writeError = ENOMEM;
+  }
+  run.stopped = true;
+  streams.err << kSheetProgram << ": " << WriteFailure(run, what) << '\n';
+  return kSomeNotWritten;
+}
+
+// Puts --output's file in place when everything asked for could be written
+// (RINs out of range aside), else removes it, so that the old file stays.
+void EndOutput(SheetRun& run, int& status, std::ostream& err) {
+  if (run.output.descriptor < 0) return;
+  std::string error;
+  if (status == kAllWritten || (status == kSomeNotWritten && !run.stopped)) {
+    if (CommitOutputFile(run.output, DatabaseRefusal(run), error)) return;
+    err << "linden-sheet: " << error << '\n';
+    status = kSomeNotWritten;
+  }
+  DiscardOutputFile(run.output);
+}
+
 int Sheet(SheetRun& run, const SheetStreams& streams) {
   run.databaseDir = DatabaseDirectory(run.options.directory);
-  PosixFileSystem files;
+  PosixFileSystem host;
+  RecordingFileSystem files(&host);
   FileSystem* previousFiles = InstalledFileSystem();
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
@@ -329,15 +349,9 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   if (!CheckDatabase(run, error) || !OpenStream(run, streams, error)) {
     streams.err << "linden-sheet: " << error << '\n';
   } else {
-    status = run.options.gaps ? WriteGaps(run, streams)
-                              : WriteWorksheets(run, streams);
+    status = WriteOrRunOutOfMemory(run, streams);
   }
-  if (run.output >= 0 && ::close(run.output) != 0 && status == kAllWritten) {
-    run.writeError = errno;
-    streams.err << "linden-sheet: cannot write the worksheets"
-                << WriteReason(run) << '\n';
-    status = kSomeNotWritten;
-  }
+  EndOutput(run, status, streams.err);
   InstallRunTimeErrorHook(previousHook);
   InstallFileSystem(previousFiles);
   return status;
@@ -354,8 +368,11 @@ int RunSheet(const std::vector<std::string>& arguments,
     return kUsage;
   }
   if (run.options.help || run.options.version) {
-    streams.out << (run.options.help ? kSheetUsage
-                                     : VersionText(kSheetProgram));
+    if (run.options.help) {
+      streams.out << kSheetUsage << LocaleFormatHelp(streams.localeUtf8);
+    } else {
+      streams.out << VersionText(kSheetProgram);
+    }
     return kAllWritten;
   }
   return Sheet(run, streams);

@@ -15,6 +15,9 @@ struct SheetStreams {
   // The descriptor `out` writes to, or -1: a file of the database there
   // is refused before anything is written.
   int outDescriptor = -1;
+  // The locale's character set is UTF-8: then worksheets to a file or a
+  // pipe are written in UTF-8 unless --format or --printer says otherwise.
+  bool localeUtf8 = false;
 };
 
 // Runs the command on its arguments (without the program name). Returns

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -90,6 +91,21 @@ TEST_F(SheetCommandTest, RinsNotWrittenAreReportedAndTheRestWritten) {
             "to 3)\n");
   EXPECT_EQ(Count("Worksheet for"), 2u);
   EXPECT_LT(out_.find("Eva WEBER"), out_.find("Hans M"));
+}
+
+// The worksheets and the research plan check the RINs asked for alike.
+TEST_F(SheetCommandTest, WorksheetsAndPlanTellTheSameRinsNotWritten) {
+  const std::vector<std::string> rins = {"0", "2", "4", "3", "99999"};
+  std::vector<std::string> sheets = {Database()};
+  sheets.insert(sheets.end(), rins.begin(), rins.end());
+  std::vector<std::string> plan = sheets;
+  plan.insert(plan.begin(), "--gaps");
+  EXPECT_EQ(Run(sheets), 1);
+  const std::string sheetErrors = err_;
+  EXPECT_EQ(Run(plan), 1);
+  EXPECT_EQ(err_, sheetErrors);
+  EXPECT_NE(sheetErrors.find("RIN 0 is out of range"), std::string::npos)
+      << sheetErrors;
 }
 
 TEST_F(SheetCommandTest, AllSkipsDeletedRecords) {
@@ -301,6 +317,10 @@ TEST_F(SheetCommandTest, AFatalErrorStopsWithItsNumber) {
   EXPECT_NE(err_.find("linden-sheet: stopped at RIN 1:\n  Error number  53  "
                       "has occurred.\n"),
             std::string::npos)
+      << err_;  // Which file and why, beside the number.
+  EXPECT_NE(err_.find("has occurred.\n  " + Database() +
+                      "/NOTES2.DAT: No such file or directory\n  The program"),
+            std::string::npos)
       << err_;
 }
 
@@ -364,8 +384,27 @@ TEST_F(SheetCommandTest, AFailedWriteEndsTheRun) {
   std::ostream out(&buffer);
   std::ostringstream err;
   EXPECT_EQ(RunSheet({"--all", Database()}, {out, err}), 1);
-  EXPECT_EQ(err.str(), "linden-sheet: cannot write the worksheets\n");
+  EXPECT_EQ(err.str(),
+            "linden-sheet: cannot write the worksheets to standard output\n");
   EXPECT_EQ(buffer.writes, 2);
+}
+
+// Memory that runs out while the worksheets are written: a message that
+// names the output and the reason, status 1, no abort.
+TEST_F(SheetCommandTest, RunningOutOfMemoryIsTold) {
+  struct NoMemoryBuffer : std::streambuf {
+    std::streamsize xsputn(const char*, std::streamsize) override {
+      throw std::bad_alloc();
+    }
+    int overflow(int) override { throw std::bad_alloc(); }
+  } buffer;
+  std::ostream out(&buffer);
+  out.exceptions(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(RunSheet({Database(), "1"}, {out, err}), 1);
+  EXPECT_EQ(err.str(),
+            "linden-sheet: cannot write the worksheets to standard output: "
+            "Cannot allocate memory\n");
 }
 
 TEST_F(SheetCommandTest, UsageErrorsExitWithTwo) {

@@ -1,10 +1,15 @@
 // linden-sheet: research worksheets from the command line.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/command_output.h"
+#include "command/command_locale.h"
+#include "command/command_output.h"
 #include "sheet/sheet_command.h"
 #include "sheet/sheet_options.h"
 
@@ -15,7 +20,15 @@ int main(int argc, char** argv) {
   return RunCommand(kSheetProgram, [&] {
     SheetStreams streams{CommandOutput(), CommandMessages(),
                          ::isatty(STDOUT_FILENO) == 1,
-                         ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
-    return RunSheet(arguments, streams);
+                         ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO,
+                         LocaleIsUtf8()};
+    try {
+      return RunSheet(arguments, streams);
+    } catch (const std::bad_alloc&) {
+      // Out of memory outside the run itself (its arguments, its start).
+      CommandMessages() << kSheetProgram << ": " << std::strerror(ENOMEM)
+                        << '\n';
+      return 1;
+    }
   });
 }

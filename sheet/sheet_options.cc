@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/command_options.h"
+#include "command/command_options.h"
 
 namespace {
 
@@ -128,11 +128,13 @@ const char* const kSheetUsage =
     "                  printing codes, form feeds)\n"
     "  --notes         print the notes;  --no-notes  leave them out\n"
     "                  (default: as LINDEN.CFG says, else printed)\n"
-    "  --format=FORMAT cp437: the program's own bytes (the default; UTF-8\n"
-    "                  all the same when standard output is a terminal);\n"
-    "                  utf8: code page 437 turned into UTF-8; pdf: the\n"
-    "                  printed pages (as --printer lays them out, with the\n"
-    "                  paper of the platform configuration) as one PDF\n"
+    "  --format=FORMAT cp437: the program's own bytes (the default with\n"
+    "                  --printer, and where the locale is not UTF-8);\n"
+    "                  utf8: the text in UTF-8 (the default where the\n"
+    "                  locale is UTF-8); a terminal always gets UTF-8;\n"
+    "                  pdf: the printed pages (as --printer lays them\n"
+    "                  out, with the paper of the platform configuration)\n"
+    "                  as one PDF\n"
     "  --utf8          the same as --format utf8\n"
     "  --gaps          instead of the worksheets, the research plan: every\n"
     "                  fact they would show as a rule, with the years to\n"
@@ -143,6 +145,19 @@ const char* const kSheetUsage =
     "  -h, --help      show this help;  --version  show the version\n"
     "Exit status: 0 every worksheet written, 1 some RIN not written (out\n"
     "of range or deleted) or a failure, 2 a usage error.\n";
+
+bool WorksheetsInUtf8(const SheetOptions& options, bool localeUtf8) {
+  if (options.formatGiven) return options.format == SheetFormat::kUtf8;
+  return !options.printer && localeUtf8;
+}
+
+std::string LocaleFormatHelp(bool localeUtf8) {
+  return std::string(
+             "Without --format or --printer, worksheets to a file or a pipe "
+             "follow the\nlocale: utf8 where its character set is UTF-8, "
+             "else cp437; here: ") +
+         (localeUtf8 ? "utf8" : "cp437") + ".\n";
+}
 
 bool ParseSheetOptions(const std::vector<std::string>& arguments,
                        SheetOptions& options, std::string& error) {

@@ -25,13 +25,23 @@ struct SheetOptions {
   std::string outputPath;     // empty (or "-" given): standard output
   bool printer = false;       // the printer's bytes instead of the file's
   NotesChoice notes = NotesChoice::kFromConfig;
-  SheetFormat format = SheetFormat::kCp437;  // the last --format or --utf8
+  // The last --format or --utf8; see WorksheetsInUtf8 for the default.
+  SheetFormat format = SheetFormat::kCp437;
   bool quiet = false;         // no progress line
   bool gaps = false;   // the research plan instead of the worksheets
   bool formatGiven = false;  // --format or --utf8 given
   bool help = false;
   bool version = false;
 };
+
+// Whether the worksheets' text goes out in UTF-8 to a file or a pipe: as
+// --format says, else code page 437 for --printer (the printer's own
+// bytes) and the locale's character set otherwise (`localeUtf8`). A
+// terminal gets UTF-8 whatever this says.
+bool WorksheetsInUtf8(const SheetOptions& options, bool localeUtf8);
+
+// The line of --help that says which of them the locale gives.
+std::string LocaleFormatHelp(bool localeUtf8);
 
 // False with a message for a usage error. A RIN is a number or a range
 // FIRST-LAST (at most 32767 numbers in all). --help and --version stand

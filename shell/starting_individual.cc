@@ -9,6 +9,7 @@
 #include "search/search_form.h"
 #include "shell/database_location.h"
 #include "shell/dialog_row.h"
+#include "shell/printed_jobs_line.h"
 #include "shell/rin_batch_file.h"
 #include "shell/title_screen.h"
 #include "ui/console.h"
@@ -192,6 +193,13 @@ ShellStep StartingIndividualMenu(ShellState& state) {
 }
 
 void WorksheetPause() {
+  // Where the run's PDF jobs went, until the key.
+  const std::string printed = PrintedJobsLine(TakePrintedPdfJobs(), 80);
+  if (!printed.empty()) {
+    BlankRow(25, 80);
+    MoveCursor(25, 1);
+    WriteText(printed);
+  }
   MoveCursor(24, 35);
   SetAlertColours();
   WriteText("Hit <Enter>");

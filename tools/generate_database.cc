@@ -9,8 +9,8 @@
 #include "builder/database_builder.h"
 #include "builder/database_directory.h"
 #include "builder/family_generator.h"
-#include "platform/command_options.h"
-#include "platform/command_output.h"
+#include "command/command_options.h"
+#include "command/command_output.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_options.h"
-#include "platform/command_output.h"
 #include "builder/database_description.h"
 #include "builder/database_directory.h"
+#include "command/command_options.h"
+#include "command/command_output.h"
 
 namespace {
 

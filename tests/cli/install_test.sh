@@ -2,7 +2,9 @@
 # `cmake --install` into a temporary DESTDIR under another prefix: the
 # programs, the manual pages, the documents, the sample database and the
 # completions land in their GNU places below the prefix, nothing else is
-# installed, and the installed programs work on the installed sample.
+# installed, and the installed programs work on the installed sample. The
+# copyright file holds the licence, and the changelog is CHANGELOG.md in
+# Debian's form with the programs' version.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -27,11 +29,6 @@ root="$work/root$prefix"
 [ "$(ls "$work/root")" = "opt" ] ||
   fail "installed outside the prefix: $(ls "$work/root")"
 
-licence=""
-for name in LICENSE LICENSE.md COPYING; do
-  [ -f "$source/$name" ] && licence="$licence
-share/doc/linden/$name"
-done
 expected=$(
   cat <<EOF2 | sed '/^$/d' | LC_ALL=C sort
 bin/linden
@@ -45,8 +42,10 @@ share/bash-completion/completions/linden-import
 share/bash-completion/completions/linden-mkdb
 share/bash-completion/completions/linden-sheet
 share/doc/linden/README.md
+share/doc/linden/changelog.gz
+share/doc/linden/copyright
 share/doc/linden/database-tools.md
-share/doc/linden/examples/family.txt$licence
+share/doc/linden/examples/family.txt
 share/linden/sample/INDIV2.DAT
 share/linden/sample/MARR2.DAT
 share/linden/sample/NAME2.DAT
@@ -98,6 +97,41 @@ for page in "$root"/share/man/man*/*.gz; do
 done
 cmp -s "$root/share/bash-completion/completions/linden-sheet" \
   "$source/completions/linden.bash" || fail "the completion is not ours"
+
+# The copyright file in Debian's machine-readable form: the project's line
+# of LICENSE, and the licence's text as LICENSE has it.
+copyright="$root/share/doc/linden/copyright"
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in the machine-readable format"
+holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+grep -qx "Copyright: $holder" "$copyright" ||
+  fail "the copyright file lacks 'Copyright: $holder'"
+sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" >"$work/licence"
+[ -s "$work/licence" ] || fail "LICENSE is not the MIT licence"
+awk '/^License: /{ body = ($0 == "License: Expat"); next }
+  body && /^ / { line = substr($0, 2); print (line == "." ? "" : line) }
+  !/^ / { body = 0 }' "$copyright" >"$work/copyright-licence"
+cmp -s "$work/licence" "$work/copyright-licence" ||
+  fail "the copyright file's licence text is not LICENSE's"
+
+# The changelog: one entry for each release of CHANGELOG.md, the newest
+# with the version the programs tell, each signed on its release day.
+changelog="$root/share/doc/linden/changelog.gz"
+gzip -dc "$changelog" >"$work/changelog" || fail "changelog.gz is not gzip"
+version=$("$root/bin/linden-sheet" --version | sed 's/^linden-sheet //')
+head -1 "$work/changelog" | grep -qx "linden ($version) unstable; urgency=medium" ||
+  fail "the changelog starts '$(head -1 "$work/changelog")', not with $version"
+sed -n 's/^## \([^ ]*\) - .*/\1/p' "$source/CHANGELOG.md" >"$work/versions"
+sed -n 's/^linden (\([^)]*\)).*/\1/p' "$work/changelog" |
+  cmp -s - "$work/versions" || fail "the changelog's versions are not CHANGELOG.md's"
+sed -n 's/^## [^ ]* - //p' "$source/CHANGELOG.md" | while read -r day; do
+  date -u -R -d "$day"
+done >"$work/days"
+sed -n 's/^ -- [^<]* <[^@>]*@[^>]*>  //p' "$work/changelog" |
+  cmp -s - "$work/days" || fail "the changelog's signature lines are not" \
+  "maintainer and release day: $(grep '^ -- ' "$work/changelog")"
+awk 'length > 80' "$work/changelog" | grep -v '^ -- ' | grep -q . &&
+  fail "changelog lines over 80 characters"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

@@ -249,7 +249,7 @@ grep -q 'INDIV2.DAT: File too large$' "$work/err" ||
 )
 status=$?
 [ "$status" = 1 ] || fail "ulimit -f: linden-sheet ended with $status, not 1"
-grep -q '^linden-sheet: cannot write the worksheets: File too large$' \
+grep -q "^linden-sheet: cannot write the worksheets to $work/limit.txt: File too large$" \
   "$work/err" || fail "ulimit -f: linden-sheet said $(cat "$work/err")"
 
 # Standard output that is a file of the database, by any name, is refused

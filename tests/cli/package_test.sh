@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: `cpack -G DEB` from the build makes linden_*.deb with
-# its name, version, maintainer, section, description, and Depends computed
-# from the shared libraries; `dpkg-deb -c` lists the installed tree under
+# its name, version, maintainer, section, description, Depends computed
+# from the shared libraries and Recommends bash-completion, the changelog
+# and copyright file in its documents; `dpkg-deb -c` lists the installed tree under
 # /usr. Skipped (77) where dpkg-deb or dpkg-shlibdeps is missing.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -u
@@ -40,6 +41,8 @@ field Description | head -1 | grep -q 'Personal Ancestral File' ||
 [ "$(field Description | wc -l)" -gt 3 ] || fail "no long description"
 field Description | awk 'length > 80 { exit 1 }' ||
   fail "description lines over 80 characters"
+[ "$(field Recommends)" = bash-completion ] ||
+  fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
 for library in libc6 libncursesw6 libstdc++6 libcairo2 libfreetype6 \
   fonts-dejavu-core; do
@@ -65,6 +68,9 @@ if command -v file >/dev/null 2>&1; then
   file "$work/root/usr/bin/linden" | grep -q 'not stripped' &&
     fail "linden is not stripped"
 fi
+[ -f "$work/root/usr/share/doc/linden/copyright" ] || fail "no copyright file"
+gzip -dc "$work/root/usr/share/doc/linden/changelog.gz" | head -1 |
+  grep -q "^linden ($version) " || fail "the changelog is not of $version"
 "$work/root/usr/bin/linden-sheet" --version | grep -q "^linden-sheet $version$" ||
   fail "the packaged linden-sheet does not run"
 # apt finds every package the Depends names (nothing is installed).

@@ -16,8 +16,9 @@ if ! command -v pdfinfo >/dev/null 2>&1 ||
   exit 77
 fi
 
-# print_rin1 [MESSAGES]: the worksheet of RIN 1 on the printer, a key for
-# each printer message, and the end through the menus.
+# print_rin1 [MESSAGES [LAST_ROW]]: the worksheet of RIN 1 on the printer,
+# a key for each printer message, the screen's last row at the pause (where
+# the PDF went), and the end through the menus.
 print_rin1() {
   e2e_output printer
   e2e_rin 1
@@ -26,6 +27,9 @@ print_rin1() {
     e2e_keys k
   fi
   e2e_wait_text "Hit <Enter>"
+  [ -n "${2:-}" ] && e2e_wait_row 25 "$2"
+  e2e_row 24 | grep -q 'Hit <Enter>' ||
+    e2e_fail "the pause is not on row 24: '$(e2e_row 24)'"
   e2e_keys Enter
   e2e_wait_text "Identify Starting Individual"
   e2e_keys 0
@@ -56,14 +60,14 @@ printer format = pdf
 paper = letter
 CONF
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/command.conf" "$LINDEN" "$sample"
-print_rin1 1
+print_rin1 1 "PDF sent to if"
 [ -f "$WORK/mark" ] || e2e_fail "the print command was not run"
 expect_worksheet "$WORK/job.pdf" letter
 
 printf 'printer = file %s/printed.prn\nprinter format = PDF\npaper = a4\n' \
   "$WORK" >"$WORK/file.conf"
 e2e_start 80 25 env LINDEN_CONFIG="$WORK/file.conf" "$LINDEN" "$sample"
-print_rin1
+print_rin1 0 "PDF written to $WORK/printed-0001.pdf"
 [ -e "$WORK/printed.prn" ] && e2e_fail "the printer file itself was written"
 expect_worksheet "$WORK/printed-0001.pdf" A4
 echo "print pdf: all passed"

@@ -1,4 +1,4 @@
-#include "platform/command_options.h"
+#include "command/command_options.h"
 
 #include <getopt.h>
 

@@ -4,8 +4,8 @@
 // more than a second, is drawn again at most four times a second, and is
 // taken away at the end (and before any message written through
 // CommandMessages()). Nothing ever reaches a pipe or a file.
-#ifndef LINDEN_PLATFORM_PROGRESS_LINE_H_
-#define LINDEN_PLATFORM_PROGRESS_LINE_H_
+#ifndef LINDEN_COMMAND_PROGRESS_LINE_H_
+#define LINDEN_COMMAND_PROGRESS_LINE_H_
 
 #include <chrono>
 #include <cstdint>
@@ -56,4 +56,4 @@ void HideProgress();
 std::string ProgressText(std::string_view unit, int64_t done, int64_t total,
                          double seconds);
 
-#endif  // LINDEN_PLATFORM_PROGRESS_LINE_H_
+#endif  // LINDEN_COMMAND_PROGRESS_LINE_H_

@@ -5,8 +5,8 @@
 // quietly, killed by SIGPIPE (status 141 in the shell), after the program's
 // own clean-up. Any other failed write to standard output (a full disk, a
 // closed descriptor) is told and gives status 1.
-#ifndef LINDEN_PLATFORM_COMMAND_OUTPUT_H_
-#define LINDEN_PLATFORM_COMMAND_OUTPUT_H_
+#ifndef LINDEN_COMMAND_COMMAND_OUTPUT_H_
+#define LINDEN_COMMAND_COMMAND_OUTPUT_H_
 
 #include <functional>
 #include <iosfwd>
@@ -21,7 +21,7 @@ struct OutputFailed {
 // Standard output, written in blocks with write(2).
 std::ostream& CommandOutput();
 // Standard error, unbuffered. A message written here first takes away a
-// progress line shown on the terminal (platform/progress_line.h).
+// progress line shown on the terminal (command/progress_line.h).
 std::ostream& CommandMessages();
 
 // Runs a program's work and returns its exit status. SIGPIPE is ignored
@@ -33,4 +33,4 @@ std::ostream& CommandMessages();
 // REASON" and gives status 1.
 int RunCommand(std::string_view program, const std::function<int()>& work);
 
-#endif  // LINDEN_PLATFORM_COMMAND_OUTPUT_H_
+#endif  // LINDEN_COMMAND_COMMAND_OUTPUT_H_

@@ -4,8 +4,8 @@
 // start with a dash, `-` as an ordinary argument, options and arguments in
 // any order. `--help` and `--version` are taken by every program and stand
 // alone.
-#ifndef LINDEN_PLATFORM_COMMAND_OPTIONS_H_
-#define LINDEN_PLATFORM_COMMAND_OPTIONS_H_
+#ifndef LINDEN_COMMAND_COMMAND_OPTIONS_H_
+#define LINDEN_COMMAND_COMMAND_OPTIONS_H_
 
 #include <span>
 #include <string>
@@ -53,4 +53,4 @@ std::string FileLineMessage(std::string_view program, std::string_view file,
 // The exit status of a usage error, the same for every program.
 constexpr int kUsageErrorStatus = 2;
 
-#endif  // LINDEN_PLATFORM_COMMAND_OPTIONS_H_
+#endif  // LINDEN_COMMAND_COMMAND_OPTIONS_H_

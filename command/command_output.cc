@@ -1,4 +1,4 @@
-#include "platform/command_output.h"
+#include "command/command_output.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <streambuf>
 #include <string>
 
-#include "platform/progress_line.h"
+#include "command/progress_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/progress_line.h"
+#include "command/progress_line.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
