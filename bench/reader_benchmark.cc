@@ -1,7 +1,8 @@
 // Reading every individual of a full database (32,767 RINs) in RIN order, as
-// the search does: once with ReadIndividual, which opens and closes
-// INDIV2.DAT for every record, and once through an individual scan, which
-// keeps the file open and reads many records at a time. Then reading
+// the search does: once through a view without a cache made for every
+// record, which opens and closes INDIV2.DAT for each, and once through the
+// search's view, which keeps the file open and reads many records at a
+// time. Then reading
 // through a view of the database in the order a worksheet does (an
 // individual, the parents' marriage, the parents, the names), for the
 // view's block sizes and caches. The database is generated into a temporary
@@ -16,7 +17,6 @@
 #include "builder/database_builder.h"
 #include "builder/family_generator.h"
 #include "database/database_view.h"
-#include "database/individual_scan.h"
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
@@ -30,9 +30,11 @@ void ReadEveryIndividual(benchmark::State& state) {
   IndividualRecord individual;
   int32_t count = 0;
   for (auto _ : state) {
-    count = ReadRecordCount(databaseDir, kIndividualFileName);
+    DatabaseView header(databaseDir, 0);
+    count = ReadRecordCount(header, kIndividualFile);
     for (int32_t rin = 1; rin <= count; ++rin) {
-      ReadIndividual(databaseDir, rin, individual);
+      DatabaseView own(databaseDir, 0);  // opened and closed for the read
+      ReadIndividual(own, rin, individual);
       benchmark::DoNotOptimize(individual.sex);
     }
   }
@@ -44,14 +46,12 @@ void ScanEveryIndividual(benchmark::State& state) {
   IndividualRecord individual;
   int32_t count = 0;
   for (auto _ : state) {
-    count = ReadRecordCount(databaseDir, kIndividualFileName);
-    IndividualScan scan;
-    BeginIndividualScan(scan, databaseDir);
+    DatabaseView scan(databaseDir, kScanCacheBytes, kScanBlockSize);
+    count = ReadRecordCount(scan, kIndividualFile);
     for (int32_t rin = 1; rin <= count; ++rin) {
-      ReadScannedIndividual(scan, rin, individual);
+      ReadIndividual(scan, rin, individual);
       benchmark::DoNotOptimize(individual.sex);
     }
-    EndIndividualScan(scan);
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -38,9 +38,10 @@ struct BuiltDatabase {
 };
 
 // Writes the four files (upper-case names) into the host directory `dir`,
-// which is created when missing. False with a message that names the file
-// and the system's reason on an I/O failure; then the files written and the
-// directories made are removed again.
+// which is created when missing, over any files of the same names, through
+// the database writer (database_writer.h). False with a message that names
+// the file and the system's reason on an I/O failure; then the files written
+// and the directories made are removed again.
 bool WriteDatabase(const BuiltDatabase& built, const std::string& dir,
                    std::string& error);
 

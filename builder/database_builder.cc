@@ -96,23 +96,20 @@ bool FillEvent(const EventPlan& event, const NameRefs& refs, PafDate& date,
 
 bool FillEvents(const IndividualPlan& person, const NameRefs& refs,
                 IndividualRecord& record, std::string& error) {
-  IndividualRecord& r = record;
-  return FillEvent(
-             person.birth, refs, r.birthDate,
-             {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4},
-             error) &&
-         FillEvent(person.christening, refs, r.christeningDate,
-                   {&r.christeningPlace1, &r.christeningPlace2,
-                    &r.christeningPlace3, &r.christeningPlace4},
-                   error) &&
-         FillEvent(
-             person.death, refs, r.deathDate,
-             {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3, &r.deathPlace4},
-             error) &&
-         FillEvent(person.burial, refs, r.burialDate,
-                   {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
-                    &r.burialPlace4},
-                   error);
+  // In the order of the record's events.
+  const std::array<const EventPlan*, kIndividualEventCount> plans = {
+      &person.birth, &person.christening, &person.death, &person.burial};
+  for (int event = 0; event < kIndividualEventCount; ++event) {
+    const EventFields& fields = kEventFields[event];
+    std::array<NameRef*, kPlaceParts> places{};
+    for (int part = 0; part < kPlaceParts; ++part) {
+      places[part] = &(record.*fields.places[part]);
+    }
+    if (!FillEvent(*plans[event], refs, record.*fields.date, places, error)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Lays the text out over as many note records as it needs and returns the

@@ -9,28 +9,11 @@
 
 #include "database/name_lookup.h"
 #include "database/records.h"
+#include "tests/kit/plans.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
-
-IndividualPlan Person(int32_t rin, std::string surname, std::string given,
-                      uint8_t sex) {
-  IndividualPlan person;
-  person.rin = rin;
-  person.surname = std::move(surname);
-  person.given1 = std::move(given);
-  person.sex = sex;
-  return person;
-}
-
-MarriagePlan Couple(int32_t husband, int32_t wife,
-                    std::vector<int32_t> children = {}) {
-  MarriagePlan marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return marriage;
-}
 
 class DatabaseBuilderTest : public ::testing::Test {
  protected:
@@ -46,15 +29,15 @@ class DatabaseBuilderTest : public ::testing::Test {
   }
   IndividualRecord Individual(int32_t rin) {
     IndividualRecord individual;
-    ReadIndividual(dir_.Prefix(), rin, individual);
+    individual = IndividualAt(dir_.Prefix(), rin);
     return individual;
   }
   MarriageRecord Marriage(MarriageRef ref) {
     MarriageRecord marriage;
-    ReadMarriage(dir_.Prefix(), ref, marriage);
+    marriage = MarriageAt(dir_.Prefix(), ref);
     return marriage;
   }
-  std::string Name(NameRef ref) { return ReadNameText(dir_.Prefix(), ref); }
+  std::string Name(NameRef ref) { return NameTextAt(dir_.Prefix(), ref); }
   int64_t HostFileSize(std::string_view name) {
     return static_cast<int64_t>(std::filesystem::file_size(dir_.File(name)));
   }
@@ -65,7 +48,7 @@ class DatabaseBuilderTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
-  IndividualPlan person = Person(1, "Brandt", "Heinrich", 'M');
+  IndividualPlan person = Person(1, "Heinrich", "Brandt", 'M');
   person.given2 = "Josef";
   person.given3 = "Maria";
   person.title = "Dr.";
@@ -100,14 +83,14 @@ TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
 
 TEST_F(DatabaseBuilderTest, HeadersHoldTheHighestIndexInUse) {
   DatabasePlan plan;
-  plan.individuals = {Person(1, "A", "B", 'M'), Person(2, "A", "C", 'F'),
-                      Person(7, "A", "D", 'D')};
-  MarriagePlan later = Couple(1, 2);
+  plan.individuals = {Person(1, "B", "A", 'M'), Person(2, "C", "A", 'F'),
+                      Person(7, "D", "A", 'D')};
+  MarriagePlan later = Couple(0, 1, 2);
   later.ref = 4;
-  plan.marriages = {Couple(1, 2), later};
+  plan.marriages = {Couple(0, 1, 2), later};
   Build(plan);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kIndividualFileName), 7);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kMarriageFileName), 4);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kIndividualFile), 7);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kMarriageFile), 4);
   EXPECT_EQ(Individual(7).sex, 'D');
   EXPECT_EQ(Individual(5).sex, 0) << "a gap is an empty record";
   EXPECT_EQ(HostFileSize("INDIV2.DAT"), 8 * kIndividualRecordSize);
@@ -130,14 +113,14 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
                                              "Seventeen-Letters"};
   int32_t rin = 0;
   for (const std::string& surname : surnames) {
-    plan.individuals.push_back(Person(++rin, surname, "Ann", 'F'));
+    plan.individuals.push_back(Person(++rin, "Ann", surname, 'F'));
   }
-  plan.individuals.push_back(Person(++rin, "ZELLER", "ann", 'F'));
+  plan.individuals.push_back(Person(++rin, "ann", "ZELLER", 'F'));
   Build(plan);
 
   std::set<NameRef> refs;
   for (const std::string& surname : surnames) {
-    NameRef ref = FindName(dir_.Prefix(), surname);
+    NameRef ref = FindNameAt(dir_.Prefix(), surname);
     EXPECT_NE(ref, 0) << surname;
     EXPECT_EQ(Name(ref), surname);
     refs.insert(ref);
@@ -147,14 +130,14 @@ TEST_F(DatabaseBuilderTest, EveryTextIsFoundByTheLookupAndStoredOnce) {
   EXPECT_EQ(Individual(rin).surname, Individual(1).surname);
   EXPECT_EQ(Individual(rin).given1, Individual(1).given1);
   EXPECT_EQ(Name(Individual(rin).surname), "Zeller") << "first form kept";
-  EXPECT_EQ(FindName(dir_.Prefix(), "zeller"), Individual(1).surname);
+  EXPECT_EQ(FindNameAt(dir_.Prefix(), "zeller"), Individual(1).surname);
 }
 
 TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   DatabasePlan plan;
   for (int i = 0; i < 1000; ++i) {
     plan.individuals.push_back(
-        Person(i + 1, "Name" + std::to_string(i), "", 'M'));
+        Person(i + 1, "", "Name" + std::to_string(i), 'M'));
   }
   Build(plan);
   // Depth of the tree from NameRef 1, counted over the written entries.
@@ -173,15 +156,15 @@ TEST_F(DatabaseBuilderTest, NameTreeIsBalancedAndRootedAtTheFirstEntry) {
   EXPECT_EQ(visited, 1000u);
   EXPECT_LE(deepest, 10);  // 2^10 > 1000
   EXPECT_EQ(BuiltNameRef(built_, "NAME999"),
-            FindName(dir_.Prefix(), "name999"));
+            FindNameAt(dir_.Prefix(), "name999"));
 }
 
 TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
   DatabasePlan plan;
   plan.individuals = {
-      Person(1, "Roe", "Adam", 'M'), Person(2, "Fox", "Beth", 'F'),
-      Person(3, "Lee", "Cora", 'F'), Person(4, "Day", "Dan", 'M')};
-  plan.marriages = {Couple(1, 2), Couple(4, 2), Couple(1, 3)};
+      Person(1, "Adam", "Roe", 'M'), Person(2, "Beth", "Fox", 'F'),
+      Person(3, "Cora", "Lee", 'F'), Person(4, "Dan", "Day", 'M')};
+  plan.marriages = {Couple(0, 1, 2), Couple(0, 4, 2), Couple(0, 1, 3)};
   Build(plan);
   EXPECT_EQ(Individual(1).firstMarriage, 1);
   EXPECT_EQ(Marriage(1).husbandNextMarriage, 3);
@@ -198,9 +181,9 @@ TEST_F(DatabaseBuilderTest, MarriageChainsFollowEachPersonsOrder) {
 TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
   DatabasePlan plan;
   for (int32_t rin = 1; rin <= 5; ++rin) {
-    plan.individuals.push_back(Person(rin, "Kin", "", rin % 2 ? 'M' : 'F'));
+    plan.individuals.push_back(Person(rin, "", "Kin", rin % 2 ? 'M' : 'F'));
   }
-  MarriagePlan family = Couple(1, 2, {5, 3, 4});
+  MarriagePlan family = Couple(0, 1, 2, {5, 3, 4});
   family.marriage.date = "ABT 1880";
   family.marriage.places = {"Bern", "Switzerland", "", ""};
   plan.marriages = {family};
@@ -220,7 +203,7 @@ TEST_F(DatabaseBuilderTest, ChildChainFollowsTheOrderGiven) {
 }
 
 TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
-  IndividualPlan person = Person(1, "Note", "Taker", 'F');
+  IndividualPlan person = Person(1, "Taker", "Note", 'F');
   std::string longLine(300, 'x');
   person.notes = "Born at home\nBaptised 1901\n" + longLine + "\fNext";
   Build({{person}, {}});
@@ -250,10 +233,10 @@ TEST_F(DatabaseBuilderTest, NotesAreLaidOutInChainedRecords) {
 
 TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
   DatabasePlan plan;
-  plan.individuals = {Person(1, "Loop", "Max", 'M'),
-                      Person(2, "Loop", "Mia", 'F'),
-                      Person(3, "Loop", "Kid", 'M')};
-  plan.marriages = {Couple(1, 2, {3})};
+  plan.individuals = {Person(1, "Max", "Loop", 'M'),
+                      Person(2, "Mia", "Loop", 'F'),
+                      Person(3, "Kid", "Loop", 'M')};
+  plan.marriages = {Couple(0, 1, 2, {3})};
   plan.individuals[2].overrides = {{"nextSibling", 3}, {"sex", 'D'}};
   plan.marriages[0].overrides = {{"husbandNextMarriage", 1},
                                  {"wifeNextMarriage", 900}};
@@ -267,8 +250,8 @@ TEST_F(DatabaseBuilderTest, ComposedRecordsCanBeDamagedBeforeWriting) {
   EXPECT_EQ(Individual(3).sex, 'D');
   EXPECT_EQ(Marriage(1).husbandNextMarriage, 1);
   EXPECT_EQ(Marriage(1).wifeNextMarriage, 900);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kIndividualFileName), 12);
-  EXPECT_EQ(ReadRecordCount(dir_.Prefix(), kMarriageFileName), 1234);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kIndividualFile), 12);
+  EXPECT_EQ(RecordCountAt(dir_.Prefix(), kMarriageFile), 1234);
   EXPECT_EQ(HostFileSize("NAME2.DAT"), 30);
 }
 
@@ -279,25 +262,25 @@ struct BadPlanCase {
 };
 
 TEST_F(DatabaseBuilderTest, BadDescriptionsAreRefusedWithAMessage) {
-  IndividualPlan lined = Person(1, "A", "", 'M');
+  IndividualPlan lined = Person(1, "", "A", 'M');
   lined.line = 12;
-  IndividualPlan longName = Person(1, "Eighteen-letters-x", "", 'M');
-  IndividualPlan longId = Person(1, "A", "", 'M');
+  IndividualPlan longName = Person(1, "", "Eighteen-letters-x", 'M');
+  IndividualPlan longId = Person(1, "", "A", 'M');
   longId.id = "12345678901";
-  IndividualPlan badDate = Person(1, "A", "", 'M');
+  IndividualPlan badDate = Person(1, "", "A", 'M');
   badDate.death.date = "32 JAN 1900";
-  IndividualPlan badField = Person(1, "A", "", 'M');
+  IndividualPlan badField = Person(1, "", "A", 'M');
   badField.overrides = {{"birthDate", 1}};
   const std::vector<BadPlanCase> cases = {
       {"duplicate RIN", {{lined, lined}, {}}, "line 12: individual 1 is"},
-      {"RIN too high", {{Person(32768, "A", "", 'M')}, {}}, "out of range"},
-      {"unknown husband", {{lined}, {Couple(2, 1)}}, "husband RIN 2"},
-      {"unknown child", {{lined}, {Couple(1, 0, {9})}}, "child RIN 9"},
+      {"RIN too high", {{Person(32768, "", "A", 'M')}, {}}, "out of range"},
+      {"unknown husband", {{lined}, {Couple(0, 2, 1)}}, "husband RIN 2"},
+      {"unknown child", {{lined}, {Couple(0, 1, 0, {9})}}, "child RIN 9"},
       {"child twice",
-       {{lined, Person(2, "B", "", 'M')},
-        {Couple(1, 0, {2}), Couple(1, 0, {2})}},
+       {{lined, Person(2, "", "B", 'M')},
+        {Couple(0, 1, 0, {2}), Couple(0, 1, 0, {2})}},
        "already belongs"},
-      {"same spouse", {{lined}, {Couple(1, 1)}}, "same individual"},
+      {"same spouse", {{lined}, {Couple(0, 1, 1)}}, "same individual"},
       {"long name", {{longName}, {}}, "longer than 17"},
       {"long ID", {{longId}, {}}, "longer than 10"},
       {"bad date", {{badDate}, {}}, "day out of range"},

@@ -21,8 +21,12 @@ set(LINDEN_LAYER_tools builder database dates ui command platform)
 set(LINDEN_LAYER_gedcom builder database dates ui command platform)
 set(LINDEN_LAYER_sheet shell worksheet search database dates ui command
   platform)
+# linden-export: the database read as the worksheet reads it, written with
+# the import's character tables and date reader.
+set(LINDEN_LAYER_export worksheet gedcom builder database dates ui command
+  platform)
 set(LINDEN_LAYERS platform command ui dates database worksheet search shell
-  app builder tools gedcom sheet)
+  app builder tools gedcom sheet export)
 # Folders that hold only test, benchmark and fuzz code; no layer includes
 # them.
 set(LINDEN_TEST_FOLDERS tests bench fuzz)

@@ -1,6 +1,6 @@
 # Bash completion for Linden's programs: linden, linden-import,
-# linden-sheet, linden-mkdb and linden-gendb. Installed once under each
-# program's name, so that bash-completion loads it for whichever comes
+# linden-sheet, linden-export, linden-mkdb and linden-gendb. Installed once
+# under each program's name, so that bash-completion loads it for whichever comes
 # first; it needs nothing of bash-completion itself.
 
 # _linden_complete: completes the options of the program in COMP_WORDS[0],
@@ -22,6 +22,10 @@ _linden_complete() {
       options="--all --output= --printer --notes --no-notes --format= --utf8
         --gaps --quiet --help --version"
       values="--output -o --format"
+      operands="dir" ;;
+    linden-export)
+      options="--output= --gedcom= --charset= --quiet --help --version"
+      values="--output -o --gedcom --charset"
       operands="dir" ;;
     linden-mkdb)
       options="--force --help --version"
@@ -50,6 +54,10 @@ _linden_complete() {
   if [[ -n $option && " $values " == *" $option "* ]]; then
     case $option in
       --charset)
+        if [[ $program == linden-export ]]; then
+          COMPREPLY=($(compgen -W "utf-8 ansel" -- "$cur"))
+          return 0
+        fi
         COMPREPLY=($(compgen -W "ANSEL UTF-8 ASCII IBMPC CP850 ANSI
           ISO-8859-1 MACINTOSH UTF-16LE UTF-16BE" -- "$cur")) ;;
       --format)
@@ -59,6 +67,8 @@ _linden_complete() {
         else
           COMPREPLY=($(compgen -W "cp437 utf8 pdf" -- "$cur"))
         fi ;;
+      --gedcom)
+        COMPREPLY=($(compgen -W "5.5.1 7.0" -- "$cur")) ;;
       *) _linden_paths -f ;;
     esac
     return 0
@@ -121,5 +131,5 @@ _linden_paths() {
   return 0
 }
 
-complete -F _linden_complete linden linden-import linden-sheet linden-mkdb \
-  linden-gendb
+complete -F _linden_complete linden linden-import linden-sheet linden-export \
+  linden-mkdb linden-gendb

@@ -251,6 +251,8 @@ void CloseDatabaseView(DatabaseView& view) {
   }
   view.blocks.clear();
   view.useClock = 0;
+  view.nameSpans = {};
+  view.nameTexts = {};
   Unlist(view);
 }
 

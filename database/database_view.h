@@ -34,6 +34,9 @@ constexpr int32_t kViewBlockSize = 8192;
 // A scan in RIN order reads INDIV2.DAT in large pieces: 712 records at a
 // time, as a sequential read of the file would.
 constexpr int32_t kScanBlockSize = 65536;
+// A view for a scan in RIN order: INDIV2.DAT in blocks of 64 KiB, a few of
+// them kept.
+constexpr int32_t kScanCacheBytes = 4 * kScanBlockSize;
 // The cache of one worksheet, a batch or a search in the program: a few
 // records' neighbourhoods, well inside the program's memory.
 constexpr int32_t kProgramCacheBytes = 1024 * 1024;
@@ -57,10 +60,10 @@ struct ViewBlock {
 };
 
 struct DatabaseView {
-  // `databaseDir` ends in a separator; `cacheBytes` bounds the blocks kept,
+  // `directory` ends in a separator; `cacheBytes` bounds the blocks kept,
   // each `blockSize` bytes of a file. A view without a cache (0) reads
   // what it is asked for straight from the file, like a read on its own.
-  explicit DatabaseView(std::string_view databaseDir,
+  explicit DatabaseView(std::string_view directory,
                         int32_t cacheBytes = kProgramCacheBytes,
                         int32_t blockSize = kViewBlockSize);
   DatabaseView(const DatabaseView&) = delete;
@@ -74,6 +77,14 @@ struct DatabaseView {
   std::array<ViewFile, kDatabaseFileCount> files{};
   std::vector<ViewBlock> blocks;
   uint64_t useClock = 0;
+  // When set, each name text read is kept (forgotten with the blocks), so
+  // that a name met again is not read and trimmed again: for a view that
+  // keeps the whole database, as linden-sheet's does.
+  bool keepNames = false;
+  // By NameRef, for the entries the file holds: offset << 5 | length, + 1;
+  // 0 for a name not read yet.
+  std::vector<uint32_t> nameSpans;
+  std::string nameTexts;
   // Views with open files, for the release before a key wait.
   DatabaseView* nextOpen = nullptr;
   bool listed = false;
@@ -96,16 +107,23 @@ void ReleaseDatabaseViews();
 // Files the views hold open now (for tests).
 int OpenDatabaseFileCount();
 
-// The record readers of database/records.h, through a view: the same
-// results, the zero records past the end of a file included.
+// The record of `rin` (record rin + 1 of INDIV2.DAT). The RIN is not
+// checked; a record past the end of the file, or a negative RIN, reads as
+// all zero bytes.
 void ReadIndividual(DatabaseView& view, int32_t rin,
                     IndividualRecord& individual);
+// The record of `marriageRef` + 1 of MARR2.DAT, unchecked as above.
 void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
                   MarriageRecord& marriage);
+// The entry's text up to its first NUL (all 17 bytes without one), trailing
+// blanks removed, case as stored. NameRef 0 gives the empty text without
+// reading.
 std::string ReadNameText(DatabaseView& view, NameRef nameRef);
 // ReadNameText's text appended to `text`.
 void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text);
-// INDIV2.DAT or MARR2.DAT; a file shorter than 21 bytes is error 62.
+// The highest index in use from the header of INDIV2.DAT or MARR2.DAT. A
+// missing file (53) or one shorter than 21 bytes (62) is a run-time error
+// and goes to the error handler.
 int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file);
 
 #endif  // LINDEN_DATABASE_DATABASE_VIEW_H_

@@ -65,7 +65,7 @@ class DatabaseViewTest : public ::testing::Test {
   // What one read alone gives, as bytes.
   std::string Direct(int32_t rin) {
     IndividualRecord individual;
-    ReadIndividual(dir.Prefix(), rin, individual);
+    individual = IndividualAt(dir.Prefix(), rin);
     return IndividualBytes(individual);
   }
   std::string Viewed(DatabaseView& view, int32_t rin) {
@@ -109,13 +109,13 @@ TEST_F(DatabaseViewTest, GivesWhatTheReadsOneAtATimeGiveWhateverTheBlocks) {
     }
     for (int ref : {0, 1, 17, count, count + 1, 65535}) {
       MarriageRecord direct, viewed;
-      ReadMarriage(dir.Prefix(), static_cast<MarriageRef>(ref), direct);
+      direct = MarriageAt(dir.Prefix(), static_cast<MarriageRef>(ref));
       ReadMarriage(view, static_cast<MarriageRef>(ref), viewed);
       EXPECT_EQ(MarriageBytes(viewed), MarriageBytes(direct)) << ref;
     }
     for (int ref : {0, 1, 2, 30, 45, 46, 9999}) {
       const NameRef name = static_cast<NameRef>(ref);
-      EXPECT_EQ(ReadNameText(view, name), ReadNameText(dir.Prefix(), name))
+      EXPECT_EQ(ReadNameText(view, name), NameTextAt(dir.Prefix(), name))
           << ref;
     }
     EXPECT_EQ(ReadRecordCount(view, kIndividualFile), count);
@@ -219,6 +219,29 @@ TEST_F(DatabaseViewTest, AFileCutShortWhileOpenIsError62) {
   EXPECT_EQ(Viewed(view, 400), std::string(kIndividualRecordSize, '\0'));
   EXPECT_THROW(Viewed(view, 250), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  62  has occurred.");
+}
+
+// A view that keeps its names gives the texts a read on its own gives,
+// the same ones again when asked again, appended after what the buffer
+// holds; closed, it reads a changed name file afresh.
+TEST_F(DatabaseViewTest, KeptNamesReadAsTheFileHoldsThem) {
+  WriteDatabase(20, 0);
+  DatabaseView view(dir.Prefix());
+  view.keepNames = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int ref : {1, 2, 3, 30, 45, 46, 9999, 65535, 2}) {
+      const NameRef name = static_cast<NameRef>(ref);
+      std::string text = "x";
+      AppendNameText(view, name, text);
+      EXPECT_EQ(text, "x" + NameTextAt(dir.Prefix(), name)) << ref;
+    }
+  }
+  EXPECT_EQ(ReadNameText(view, 0), "");
+  const std::string kept = ReadNameText(view, 2);
+  WriteHostFile(dir.File("NAME2.DAT"), NameFileBytes({"Other", "Names  "}));
+  EXPECT_EQ(ReadNameText(view, 2), kept);
+  CloseDatabaseView(view);
+  EXPECT_EQ(ReadNameText(view, 2), "Names");
 }
 
 }  // namespace

@@ -24,30 +24,15 @@ constexpr int kSexRow = 3;
 constexpr int kSexColumn = 59;
 
 // An event's date behind its label, its four places on the two rows below:
-// parts 1 and 3 in column 9, parts 2 and 4 in column 44.
+// parts 1 and 3 in column 9, parts 2 and 4 in column 44. In the order of
+// the events.
 struct EventSpot {
   int dateRow;
   int dateColumn;
-  PafDate IndividualRecord::*date;
-  NameRef IndividualRecord::*places[4];
 };
 
-constexpr EventSpot kEventSpots[] = {
-    {6, 13, &IndividualRecord::birthDate,
-     {&IndividualRecord::birthPlace1, &IndividualRecord::birthPlace2,
-      &IndividualRecord::birthPlace3, &IndividualRecord::birthPlace4}},
-    {10, 19, &IndividualRecord::christeningDate,
-     {&IndividualRecord::christeningPlace1,
-      &IndividualRecord::christeningPlace2,
-      &IndividualRecord::christeningPlace3,
-      &IndividualRecord::christeningPlace4}},
-    {14, 13, &IndividualRecord::deathDate,
-     {&IndividualRecord::deathPlace1, &IndividualRecord::deathPlace2,
-      &IndividualRecord::deathPlace3, &IndividualRecord::deathPlace4}},
-    {18, 14, &IndividualRecord::burialDate,
-     {&IndividualRecord::burialPlace1, &IndividualRecord::burialPlace2,
-      &IndividualRecord::burialPlace3, &IndividualRecord::burialPlace4}},
-};
+constexpr EventSpot kEventSpots[kIndividualEventCount] = {
+    {6, 13}, {10, 19}, {14, 13}, {18, 14}};
 constexpr int kPlaceColumns[] = {9, 44, 9, 44};
 
 void WriteAt(int row, int column, std::string_view text) {
@@ -55,36 +40,29 @@ void WriteAt(int row, int column, std::string_view text) {
   WriteText(text);
 }
 
-void ShowEvent(DatabaseView& databaseDir, const EventSpot& spot,
-               const IndividualRecord& individual) {
+void ShowEvent(DatabaseView& view, const EventSpot& spot,
+               const EventFields& fields, const IndividualRecord& individual) {
   WriteAt(spot.dateRow, spot.dateColumn,
-          FormatPafDate(individual.*spot.date));
-  for (int part = 0; part < 4; ++part) {
+          FormatPafDate(individual.*fields.date));
+  for (int part = 0; part < kPlaceParts; ++part) {
     const int row = spot.dateRow + 1 + part / 2;
     WriteAt(row, kPlaceColumns[part],
-            ReadNameText(databaseDir, individual.*spot.places[part]));
+            ReadNameText(view, individual.*fields.places[part]));
     WriteLineEnd();
   }
 }
 
 }  // namespace
 
-void ShowIndividualSummary(DatabaseView& databaseDir, int fore, int back,
+void ShowIndividualSummary(DatabaseView& view, int fore, int back,
                            const IndividualRecord& individual) {
   SetColours(fore, back);
   for (const NameSpot& spot : kNameSpots) {
-    WriteAt(spot.row, spot.column,
-            ReadNameText(databaseDir, individual.*spot.field));
+    WriteAt(spot.row, spot.column, ReadNameText(view, individual.*spot.field));
   }
   WriteAt(kSexRow, kSexColumn,
           std::string(1, static_cast<char>(individual.sex)));
-  for (const EventSpot& spot : kEventSpots) {
-    ShowEvent(databaseDir, spot, individual);
+  for (int event = 0; event < kIndividualEventCount; ++event) {
+    ShowEvent(view, kEventSpots[event], kEventFields[event], individual);
   }
-}
-
-void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
-                           const IndividualRecord& individual) {
-  DatabaseView view(databaseDir);
-  ShowIndividualSummary(view, fore, back, individual);
 }

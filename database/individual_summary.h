@@ -3,16 +3,12 @@
 #ifndef LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_
 #define LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_
 
-#include <string_view>
-
 #include "database/records.h"
 
 struct DatabaseView;
 
-// The form has just been drawn; leaves the cursor at row 21, column 1.
-void ShowIndividualSummary(std::string_view databaseDir, int fore, int back,
-                           const IndividualRecord& individual);
-// The same, the names and places read through an open view.
+// The form has just been drawn; the names and places are read through
+// `view`. Leaves the cursor at row 21, column 1.
 void ShowIndividualSummary(DatabaseView& view, int fore, int back,
                            const IndividualRecord& individual);
 

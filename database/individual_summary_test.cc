@@ -60,7 +60,8 @@ class IndividualSummaryTest : public ::testing::Test {
     SetColours(7, 1);
     DrawSearchForm();
     form = EmptyForm();
-    ShowIndividualSummary(dir.Prefix(), 7, 1, individual);
+    DatabaseView view(dir.Prefix());
+    ShowIndividualSummary(view, 7, 1, individual);
   }
 
   void ExpectScreen(const std::vector<std::string>& rows) {
@@ -156,7 +157,8 @@ TEST_F(IndividualSummaryTest, ValuesAreWrittenInTheGivenColours) {
   individual.birthPlace4 = kUsa;
   SetColours(14, 4);
   DrawSearchForm();
-  ShowIndividualSummary(dir.Prefix(), 15, 2, individual);
+  DatabaseView view(dir.Prefix());
+  ShowIndividualSummary(view, 15, 2, individual);
   EXPECT_EQ(ScreenAttributeAt(3, 10), 0x2F);
   EXPECT_EQ(ScreenAttributeAt(6, 13), 0x2F);
   EXPECT_EQ(ScreenAttributeAt(8, 46), 0x2F);

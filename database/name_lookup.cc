@@ -65,9 +65,3 @@ NameRef FindName(DatabaseView& view, std::string_view name) {
   if (found == 0) ShowNotFound();
   return found;
 }
-
-NameRef FindName(std::string_view databaseDir, std::string_view name) {
-  // One entry at a time, as the walk visits them.
-  DatabaseView view(databaseDir, 0);
-  return FindName(view, name);
-}

@@ -10,9 +10,7 @@ struct DatabaseView;
 
 // The NameRef whose text equals `name` without regard to case (a-z only),
 // or 0 after showing "Name not found in NAME2.DAT.  Hit <Enter>" on row 23
-// and waiting for a key. `name` is not empty.
-NameRef FindName(std::string_view databaseDir, std::string_view name);
-// The same through an open view (closed while the message waits).
+// and waiting for a key (which closes the view). `name` is not empty.
 NameRef FindName(DatabaseView& view, std::string_view name);
 
 #endif  // LINDEN_DATABASE_NAME_LOOKUP_H_

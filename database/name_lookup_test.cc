@@ -21,10 +21,10 @@ class NameLookupTest : public ::testing::Test {
   // Looks the name up where it must not be found: the message is shown
   // until a key comes, then cleared.
   void ExpectNotFound(std::string_view name) {
-    EXPECT_THROW(FindName(dir.Prefix(), name), ScriptExhausted) << name;
+    EXPECT_THROW(FindNameAt(dir.Prefix(), name), ScriptExhausted) << name;
     EXPECT_EQ(ScreenRowUtf8(23), kNotFound) << name;
     platform.console.AddText("\r");
-    EXPECT_EQ(FindName(dir.Prefix(), name), 0) << name;
+    EXPECT_EQ(FindNameAt(dir.Prefix(), name), 0) << name;
     EXPECT_EQ(ScreenRowUtf8(23), "") << name;
     EXPECT_EQ(platform.console.KeysLeft(), 0u);
   }
@@ -49,7 +49,7 @@ TEST_F(NameLookupTest, FindsEveryEntryWithoutRegardToCase) {
       {"new york", 11},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindName(dir.Prefix(), c.typed), c.expected) << c.typed;
+    EXPECT_EQ(FindNameAt(dir.Prefix(), c.typed), c.expected) << c.typed;
   }
   EXPECT_EQ(ScreenRowUtf8(23), "");
 }
@@ -60,16 +60,16 @@ TEST_F(NameLookupTest, OnlyTheWholeTextMatches) {
                             "AAAA", "ZZZZ"}) {
     ExpectNotFound(typed);
   }
-  EXPECT_EQ(FindName(dir.Prefix(), "jones "), 3);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "jones "), 3);
 }
 
 TEST_F(NameLookupTest, LettersOutsideAToZAreComparedAsStored) {
   // 0x81 is u with diaeresis, 0x9A its capital; both sort after "Z" when
   // bytes are compared unsigned, so the entries hang right of the root.
   WriteNames(NameFileBytes({"MMM", "M\x81LLER", "\x81" "ber", "Zed"}));
-  EXPECT_EQ(FindName(dir.Prefix(), "m\x81ller"), 2);
-  EXPECT_EQ(FindName(dir.Prefix(), "\x81" "BER"), 3);
-  EXPECT_EQ(FindName(dir.Prefix(), "zed"), 4);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "m\x81ller"), 2);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "\x81" "BER"), 3);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "zed"), 4);
   ExpectNotFound("M\x9aLLER");
   ExpectNotFound("\x9a" "ber");
 }
@@ -80,7 +80,7 @@ TEST_F(NameLookupTest, MessageIsWrittenInTheCurrentColoursAndCleared) {
   MoveCursor(23, 1);
   WriteText(std::string(80, 'x'));
   platform.console.AddText(" ");
-  EXPECT_EQ(FindName(dir.Prefix(), "Jones"), 0);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "Jones"), 0);
   EXPECT_EQ(ScreenRowUtf8(23), std::string(60, ' ') + std::string(20, 'x'));
   EXPECT_EQ(ScreenAttributeAt(23, 1), 0x4E);
   EXPECT_EQ(ScreenAttributeAt(23, 60), 0x4E);
@@ -115,14 +115,14 @@ TEST_F(NameLookupTest, TruncatedLastEntryIsReadWithZeroBytes) {
   std::string bytes = NameFileBytes({"MMM", "Smith"});
   bytes.resize(bytes.size() - 2);  // the last entry loses its rightLink
   WriteNames(bytes);
-  EXPECT_EQ(FindName(dir.Prefix(), "smith"), 2);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "smith"), 2);
   ExpectNotFound("Smithy");
 }
 
 TEST_F(NameLookupTest, OpensTheNameFileOnceForReadingOnly) {
   WriteNames(NameFileBytes({"M", "F", "T", "C", "H", "P", "W", "A", "D"}));
   CountingFileSystem counting;
-  EXPECT_EQ(FindName(dir.Prefix(), "d"), 9);
+  EXPECT_EQ(FindNameAt(dir.Prefix(), "d"), 9);
   EXPECT_EQ(counting.opens, 1);
   EXPECT_EQ(counting.openForWriting, 0);
   EXPECT_EQ(counting.openNow, 0);
@@ -130,7 +130,7 @@ TEST_F(NameLookupTest, OpensTheNameFileOnceForReadingOnly) {
 }
 
 TEST_F(NameLookupTest, MissingNameFileEndsOnTheFatalScreen) {
-  EXPECT_THROW(FindName(dir.Prefix(), "Smith"), ScriptExhausted);
+  EXPECT_THROW(FindNameAt(dir.Prefix(), "Smith"), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  53  has occurred.");
   EXPECT_FALSE(HostFileExists(dir.File(kNameFileName)));
 }

@@ -180,6 +180,24 @@ int64_t RecordOffset(int64_t index, int recordSize) {
   return index * recordSize;
 }
 
+PlaceRefs EventPlaceRefs(const IndividualRecord& individual,
+                         IndividualEvent event) {
+  PlaceRefs refs{};
+  const EventFields& fields = kEventFields[static_cast<size_t>(event)];
+  for (int part = 0; part < kPlaceParts; ++part) {
+    refs[part] = individual.*fields.places[part];
+  }
+  return refs;
+}
+
+PlaceRefs MarriagePlaceRefs(const MarriageRecord& marriage) {
+  PlaceRefs refs{};
+  for (int part = 0; part < kPlaceParts; ++part) {
+    refs[part] = marriage.*kMarriagePlaceFields[part];
+  }
+  return refs;
+}
+
 std::string NameEntryText(const NameEntry& entry) {
   auto end = std::find(entry.text.begin(), entry.text.end(), 0);
   return std::string(entry.text.begin(), end);
@@ -249,16 +267,49 @@ void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
   DecodeMarriage(bytes, marriage);
 }
 
-void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
-  if (nameRef == 0) return;
-  uint8_t bytes[kNameEntrySize];
+namespace {
+
+// The text of entry `nameRef` without its trailing blanks: its length in
+// `bytes`, the entry as read.
+int32_t ReadTrimmedName(DatabaseView& view, NameRef nameRef,
+                        uint8_t (&bytes)[kNameEntrySize]) {
   ReadViewBytes(view, kNameFile, RecordOffset(nameRef, kNameEntrySize), bytes,
                 kNameEntrySize);
   const uint8_t* entry = bytes + 2;
   int32_t length = 0;
   while (length < kNameTextSize && entry[length] != 0) ++length;
   while (length > 0 && IsBlank(entry[length - 1])) --length;
-  text.append(reinterpret_cast<const char*>(entry),
+  return length;
+}
+
+}  // namespace
+
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
+  if (nameRef == 0) return;
+  if (view.keepNames && view.nameSpans.empty()) {
+    // One span for each entry the file holds.
+    const int64_t entries =
+        ViewFileLength(view, kNameFile) / kNameEntrySize + 1;
+    view.nameSpans.assign(
+        static_cast<size_t>(std::min<int64_t>(entries, 65536)), 0);
+  }
+  if (view.keepNames && nameRef < view.nameSpans.size()) {
+    uint32_t& span = view.nameSpans[nameRef];
+    if (span == 0) {
+      uint8_t bytes[kNameEntrySize];
+      const int32_t length = ReadTrimmedName(view, nameRef, bytes);
+      span = ((static_cast<uint32_t>(view.nameTexts.size()) << 5) |
+              static_cast<uint32_t>(length)) + 1;
+      view.nameTexts.append(reinterpret_cast<const char*>(bytes + 2),
+                            static_cast<size_t>(length));
+    }
+    const uint32_t stored = span - 1;
+    text.append(view.nameTexts, stored >> 5, stored & 31);
+    return;
+  }
+  uint8_t bytes[kNameEntrySize];
+  const int32_t length = ReadTrimmedName(view, nameRef, bytes);
+  text.append(reinterpret_cast<const char*>(bytes + 2),
               static_cast<size_t>(length));
 }
 
@@ -276,32 +327,6 @@ int32_t ReadRecordCount(DatabaseView& view, DatabaseFile file) {
   uint8_t bytes[kHeaderReadSize];
   ReadViewBytes(view, file, 0, bytes, kHeaderReadSize);
   return DecodeRecordCount(bytes, kHeaderReadSize);
-}
-
-// A read on its own: the file is opened, the record read and the file
-// closed.
-void ReadIndividual(std::string_view databaseDir, int32_t rin,
-                    IndividualRecord& individual) {
-  DatabaseView view(databaseDir, 0);
-  ReadIndividual(view, rin, individual);
-}
-
-void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
-                  MarriageRecord& marriage) {
-  DatabaseView view(databaseDir, 0);
-  ReadMarriage(view, marriageRef, marriage);
-}
-
-std::string ReadNameText(std::string_view databaseDir, NameRef nameRef) {
-  DatabaseView view(databaseDir, 0);
-  return ReadNameText(view, nameRef);
-}
-
-int32_t ReadRecordCount(std::string_view databaseDir,
-                        std::string_view fileName) {
-  DatabaseView view(databaseDir, 0);
-  return ReadRecordCount(
-      view, fileName == kMarriageFileName ? kMarriageFile : kIndividualFile);
 }
 
 int32_t DecodeRecordCount(const uint8_t* bytes, int32_t size) {

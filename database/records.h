@@ -97,6 +97,50 @@ struct NameEntry {
   NameRef rightLink = 0;
 };
 
+// The four events of an individual, in the order of the record.
+enum IndividualEvent : int8_t {
+  kBirthEvent = 0,
+  kChristeningEvent = 1,
+  kDeathEvent = 2,
+  kBurialEvent = 3,
+};
+constexpr int kIndividualEventCount = 4;
+constexpr int kPlaceParts = 4;
+
+// Which date and place fields belong to which event: the one table every
+// reader and writer of events goes through.
+struct EventFields {
+  PafDate IndividualRecord::*date;
+  std::array<NameRef IndividualRecord::*, kPlaceParts> places;
+};
+inline constexpr std::array<EventFields, kIndividualEventCount> kEventFields =
+    {{
+        {&IndividualRecord::birthDate,
+         {&IndividualRecord::birthPlace1, &IndividualRecord::birthPlace2,
+          &IndividualRecord::birthPlace3, &IndividualRecord::birthPlace4}},
+        {&IndividualRecord::christeningDate,
+         {&IndividualRecord::christeningPlace1,
+          &IndividualRecord::christeningPlace2,
+          &IndividualRecord::christeningPlace3,
+          &IndividualRecord::christeningPlace4}},
+        {&IndividualRecord::deathDate,
+         {&IndividualRecord::deathPlace1, &IndividualRecord::deathPlace2,
+          &IndividualRecord::deathPlace3, &IndividualRecord::deathPlace4}},
+        {&IndividualRecord::burialDate,
+         {&IndividualRecord::burialPlace1, &IndividualRecord::burialPlace2,
+          &IndividualRecord::burialPlace3, &IndividualRecord::burialPlace4}},
+    }};
+inline constexpr std::array<NameRef MarriageRecord::*, kPlaceParts>
+    kMarriagePlaceFields = {
+        &MarriageRecord::marriagePlace1, &MarriageRecord::marriagePlace2,
+        &MarriageRecord::marriagePlace3, &MarriageRecord::marriagePlace4};
+
+// The place parts of one event, Place1 first.
+using PlaceRefs = std::array<NameRef, kPlaceParts>;
+PlaceRefs EventPlaceRefs(const IndividualRecord& individual,
+                         IndividualEvent event);
+PlaceRefs MarriagePlaceRefs(const MarriageRecord& marriage);
+
 // Field-by-field decoding and encoding of one record's bytes.
 void DecodeIndividual(const uint8_t* bytes, IndividualRecord& individual);
 void EncodeIndividual(const IndividualRecord& individual, uint8_t* bytes);
@@ -132,23 +176,6 @@ int16_t OpenDatabaseFile(std::string_view databaseDir,
 int16_t ReadZeroFilled(FileHandle file, int64_t offset, uint8_t* bytes,
                        int32_t size);
 
-// The record of `rin` (record rin + 1 of INDIV2.DAT). The RIN is not
-// checked; a record past the end of the file, or a negative RIN, reads as
-// all zero bytes. `databaseDir` ends in a backslash.
-void ReadIndividual(std::string_view databaseDir, int32_t rin,
-                    IndividualRecord& individual);
-// The record of `marriageRef` + 1 of MARR2.DAT, unchecked as above.
-void ReadMarriage(std::string_view databaseDir, MarriageRef marriageRef,
-                  MarriageRecord& marriage);
-// The entry's text up to its first NUL (all 17 bytes without one), trailing
-// blanks removed, case as stored. NameRef 0 gives the empty text without
-// reading.
-std::string ReadNameText(std::string_view databaseDir, NameRef nameRef);
-// The highest index in use from the header of INDIV2.DAT or MARR2.DAT
-// (`fileName`). A missing file (53) or one shorter than 21 bytes (62) is a
-// run-time error and goes to the error handler.
-int32_t ReadRecordCount(std::string_view databaseDir,
-                        std::string_view fileName);
 // The header count from the bytes of a header record (`size` of them):
 // the decimal number in bytes 1-10, blanks ignored, ending at the first
 // other character; no digits give 0, more than 65535 gives 65535.

@@ -101,11 +101,11 @@ TEST_F(RecordsTest, ReadIndividualReadsRecordRinPlusOneDeletedOrNot) {
   Write(kIndividualFileName, IndividualFileBytes({first, deleted}));
 
   IndividualRecord individual;
-  ReadIndividual(dir.Prefix(), 2, individual);
+  individual = IndividualAt(dir.Prefix(), 2);
   EXPECT_EQ(individual.surname, 9);
   EXPECT_EQ(individual.sex, 'D');
   EXPECT_EQ(individual.notes, 1234);
-  ReadIndividual(dir.Prefix(), 1, individual);
+  individual = IndividualAt(dir.Prefix(), 1);
   EXPECT_EQ(individual.surname, 7);
   EXPECT_EQ(individual.notes, 0);  // every field replaced
 }
@@ -119,14 +119,14 @@ TEST_F(RecordsTest, ReadsPastTheEndGiveZeroBytes) {
   Write(kIndividualFileName, bytes);
 
   IndividualRecord individual;
-  ReadIndividual(dir.Prefix(), 2, individual);
+  individual = IndividualAt(dir.Prefix(), 2);
   EXPECT_EQ(individual.surname, 0x0101);
   EXPECT_EQ(individual.notes, 0);
   individual = full;
-  ReadIndividual(dir.Prefix(), 3, individual);
+  individual = IndividualAt(dir.Prefix(), 3);
   EXPECT_EQ(IndividualBytes(individual), IndividualBytes({}));
   individual = full;
-  ReadIndividual(dir.Prefix(), 70000, individual);
+  individual = IndividualAt(dir.Prefix(), 70000);
   EXPECT_EQ(IndividualBytes(individual), IndividualBytes({}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(RecordsTest, NegativeRinReadsAsAllZeroRecord) {
   Write(kIndividualFileName, IndividualFileBytes({full}));
   for (int32_t rin : {-1, -2, INT32_MIN}) {
     IndividualRecord individual = full;
-    ReadIndividual(dir.Prefix(), rin, individual);
+    individual = IndividualAt(dir.Prefix(), rin);
     EXPECT_EQ(IndividualBytes(individual), IndividualBytes({})) << rin;
   }
 }
@@ -146,7 +146,7 @@ TEST_F(RecordsTest, IndicesAboveSignedRangeNameUnsignedRecords) {
   std::string names(RecordOffset(nameRef, kNameEntrySize), '\0');
   names += NameEntryBytes(0, "FAR", 0);
   Write(kNameFileName, names);
-  EXPECT_EQ(ReadNameText(dir.Prefix(), nameRef), "FAR");
+  EXPECT_EQ(NameTextAt(dir.Prefix(), nameRef), "FAR");
 
   const MarriageRef marriageRef = 65535;
   MarriageRecord far;
@@ -155,7 +155,7 @@ TEST_F(RecordsTest, IndicesAboveSignedRangeNameUnsignedRecords) {
   marriages += MarriageBytes(far);
   Write(kMarriageFileName, marriages);
   MarriageRecord marriage;
-  ReadMarriage(dir.Prefix(), marriageRef, marriage);
+  marriage = MarriageAt(dir.Prefix(), marriageRef);
   EXPECT_EQ(marriage.husband, 33000);
 }
 
@@ -180,14 +180,14 @@ TEST_F(RecordsTest, NameTextEndsAtNulAndLosesTrailingBlanks) {
   Write(kNameFileName, names);
   NameRef ref = 1;
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadNameText(dir.Prefix(), ref), c.expected) << ref;
+    EXPECT_EQ(NameTextAt(dir.Prefix(), ref), c.expected) << ref;
     ++ref;
   }
 }
 
 TEST_F(RecordsTest, NameRefZeroIsEmptyWithoutReadingTheFile) {
   // No NAME2.DAT at all: reading it would end the program.
-  EXPECT_EQ(ReadNameText(dir.Prefix(), 0), "");
+  EXPECT_EQ(NameTextAt(dir.Prefix(), 0), "");
   EXPECT_FALSE(HostFileExists(dir.File(kNameFileName)));
 }
 
@@ -223,8 +223,8 @@ TEST_F(RecordsTest, HeaderCountFormsDecode) {
 TEST_F(RecordsTest, ReadRecordCountReadsBothHeaders) {
   Write(kIndividualFileName, HeaderBytes(kIndividualRecordSize, "  25"));
   Write(kMarriageFileName, HeaderBytes(21, "7"));
-  EXPECT_EQ(ReadRecordCount(dir.Prefix(), kIndividualFileName), 25);
-  EXPECT_EQ(ReadRecordCount(dir.Prefix(), kMarriageFileName), 7);
+  EXPECT_EQ(RecordCountAt(dir.Prefix(), kIndividualFile), 25);
+  EXPECT_EQ(RecordCountAt(dir.Prefix(), kMarriageFile), 7);
 }
 
 TEST_F(RecordsTest, UnreadableHeaderEndsOnTheFatalScreen) {
@@ -244,13 +244,13 @@ TEST_F(RecordsTest, UnreadableHeaderEndsOnTheFatalScreen) {
       WriteHostFile(db.File(kIndividualFileName), HeaderBytes(c.size, "5"));
     }
     // Without a key the fatal screen is left standing for us to read.
-    EXPECT_THROW(ReadRecordCount(db.Prefix(), kIndividualFileName),
+    EXPECT_THROW(RecordCountAt(db.Prefix(), kIndividualFile),
                  ScriptExhausted) << c.what;
     EXPECT_EQ(ScreenRowUtf8(1), c.firstLine) << c.what;
     EXPECT_EQ(ScreenRowUtf8(2),
               "The program can not recover from this error.");
     platform.console.AddText("x");
-    EXPECT_THROW(ReadRecordCount(db.Prefix(), kIndividualFileName),
+    EXPECT_THROW(RecordCountAt(db.Prefix(), kIndividualFile),
                  ProgramEnded) << c.what;
     EXPECT_EQ(HostFileExists(db.File(kIndividualFileName)), c.present);
   }
@@ -258,12 +258,12 @@ TEST_F(RecordsTest, UnreadableHeaderEndsOnTheFatalScreen) {
 
 TEST_F(RecordsTest, MissingFilesAreReportedNotCreated) {
   IndividualRecord individual;
-  EXPECT_THROW(ReadIndividual(dir.Prefix(), 1, individual), ScriptExhausted);
+  EXPECT_THROW(individual = IndividualAt(dir.Prefix(), 1), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  53  has occurred.");
   MarriageRecord marriage;
-  EXPECT_THROW(ReadMarriage(dir.Prefix(), 1, marriage), ScriptExhausted);
+  EXPECT_THROW(marriage = MarriageAt(dir.Prefix(), 1), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  53  has occurred.");
-  EXPECT_THROW(ReadNameText(dir.Prefix(), 1), ScriptExhausted);
+  EXPECT_THROW(NameTextAt(dir.Prefix(), 1), ScriptExhausted);
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  53  has occurred.");
   EXPECT_FALSE(HostFileExists(dir.File(kIndividualFileName)));
   EXPECT_FALSE(HostFileExists(dir.File(kMarriageFileName)));
@@ -276,9 +276,9 @@ TEST_F(RecordsTest, ReadsLeaveTheFilesAsTheyWere) {
   std::string names = NameFileBytes({"SMITH"});
   Write(kNameFileName, names);
   IndividualRecord individual;
-  ReadIndividual(dir.Prefix(), 5, individual);
-  ReadNameText(dir.Prefix(), 9);
-  ReadRecordCount(dir.Prefix(), kIndividualFileName);
+  individual = IndividualAt(dir.Prefix(), 5);
+  NameTextAt(dir.Prefix(), 9);
+  RecordCountAt(dir.Prefix(), kIndividualFile);
   EXPECT_EQ(ReadHostFile(dir.File(kIndividualFileName)), bytes);
   EXPECT_EQ(ReadHostFile(dir.File(kNameFileName)), names);
 }

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace {
 
-constexpr const char* kMonthTexts[] = {
+constexpr std::string_view kMonthTexts[] = {
     "",          "Jan",       "Feb",       "Mar",       "Apr",
     "May",       "Jun",       "Jul",       "Aug",       "Sep",
     "Oct",       "Nov",       "Dec",       "SEE NOTES", "SUBMITTED",
@@ -15,10 +16,13 @@ constexpr const char* kMonthTexts[] = {
 constexpr int kLastNamedCode = 24;
 constexpr int kLastMonth = 12;
 
-constexpr const char* kBlankDay = " ___ ";
-constexpr const char* kBlankMonth = "____";
-constexpr const char* kBlankYear = " _____";
-constexpr const char* kBlankDate = " ___ ____ _____";
+constexpr std::string_view kBlankDay = " ___ ";
+constexpr std::string_view kBlankMonth = "____";
+constexpr std::string_view kBlankYear = " _____";
+constexpr std::string_view kBlankDate = " ___ ____ _____";
+// Room for the longest calendar text: "BEF " and " 31 ", a month, " 4095",
+// "/ " and a second year.
+constexpr size_t kCalendarTextRoom = 48;
 
 // The fields of the 24-bit packed number.
 struct DateFields {
@@ -41,7 +45,7 @@ DateFields UnpackDate(uint8_t b1, uint8_t b2, uint8_t b3) {
   return fields;
 }
 
-const char* QualifierPrefix(int32_t qualifier) {
+std::string_view QualifierPrefix(int32_t qualifier) {
   switch (qualifier) {
     case 0: return "BEF ";
     case 1: return "ABT ";
@@ -50,63 +54,87 @@ const char* QualifierPrefix(int32_t qualifier) {
   }
 }
 
-std::string StatusText(int32_t monthCode) {
-  if (monthCode > kLastNamedCode) return "";
-  return kMonthTexts[monthCode];
+// The text is made in a buffer on the stack and appended at once.
+struct DateText {
+  char bytes[kCalendarTextRoom];
+  size_t size = 0;
+};
+
+void Add(DateText& text, std::string_view part) {
+  part.copy(text.bytes + text.size, part.size());
+  text.size += part.size();
 }
 
-void AppendNumber(std::string& text, int32_t value) {
-  char digits[12];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, result.ptr);
+void AddNumber(DateText& text, int32_t value) {
+  const auto result = std::to_chars(
+      text.bytes + text.size, text.bytes + kCalendarTextRoom, value);
+  text.size = static_cast<size_t>(result.ptr - text.bytes);
 }
 
 // Day, month and year with their blank forms, the second year of a dual
 // date when `dualYearOffset` is not 0, and the qualifier before a year.
-std::string CalendarText(const DateFields& fields, int dualYearOffset) {
-  std::string text;
-  text.reserve(32);
-  if (fields.year != 0) text += QualifierPrefix(fields.qualifier);
-  if (fields.day != 0) {
-    text += ' ';
-    AppendNumber(text, fields.day);
-    text += ' ';
-  } else {
-    text += kBlankDay;
+// The day's part begins with a blank; a qualifier gets one before it.
+void AppendCalendarText(const DateFields& fields, int dualYearOffset,
+                        std::string& out) {
+  DateText text;
+  const std::string_view prefix = QualifierPrefix(fields.qualifier);
+  if (fields.year != 0 && !prefix.empty()) {
+    Add(text, " ");
+    Add(text, prefix);
   }
-  text += fields.monthCode == 0 ? kBlankMonth : kMonthTexts[fields.monthCode];
-  if (fields.year != 0) {
-    text += ' ';
-    AppendNumber(text, fields.year);
+  if (fields.day != 0) {
+    Add(text, " ");
+    AddNumber(text, fields.day);
+    Add(text, " ");
   } else {
-    text += kBlankYear;
+    Add(text, kBlankDay);
+  }
+  Add(text,
+      fields.monthCode == 0 ? kBlankMonth : kMonthTexts[fields.monthCode]);
+  if (fields.year != 0) {
+    Add(text, " ");
+    AddNumber(text, fields.year);
+  } else {
+    Add(text, kBlankYear);
   }
   if (dualYearOffset != 0) {
-    text += "/ ";
-    AppendNumber(text, fields.year + dualYearOffset);
+    Add(text, "/ ");
+    AddNumber(text, fields.year + dualYearOffset);
   }
-  return text;
+  out.append(text.bytes, text.size);
 }
 
-std::string FormatFields(const DateFields& fields, int dualYearOffset) {
-  std::string text = fields.monthCode > kLastMonth
-                         ? StatusText(fields.monthCode)
-                         : CalendarText(fields, dualYearOffset);
-  if (text.empty()) text = kBlankDate;
-  if (text[0] != ' ') text = " " + text;
-  return text;
+// A status code's text after a blank; the codes without one give the blank
+// date.
+void AppendFields(const DateFields& fields, int dualYearOffset,
+                  std::string& text) {
+  if (fields.monthCode <= kLastMonth) {
+    AppendCalendarText(fields, dualYearOffset, text);
+  } else if (fields.monthCode <= kLastNamedCode) {
+    text += ' ';
+    text += kMonthTexts[fields.monthCode];
+  } else {
+    text += kBlankDate;
+  }
 }
 
 }  // namespace
 
+void AppendPafDate(const PafDate& date, std::string& text) {
+  AppendFields(UnpackDate(date[0], date[1], date[2]), date[3], text);
+}
+
 std::string FormatPafDate(const PafDate& date) {
-  return FormatFields(UnpackDate(date[0], date[1], date[2]), date[3]);
+  std::string text;
+  AppendPafDate(date, text);
+  return text;
 }
 
 std::string FormatPafDate(const PafStatusDate& date) {
-  return FormatFields(UnpackDate(date[0], date[1], date[2]), 0);
+  std::string text;
+  AppendFields(UnpackDate(date[0], date[1], date[2]), 0, text);
+  return text;
 }
-
 PafDateFields UnpackPafDate(const PafDate& date) {
   // The same fields as UnpackDate reads from the binary digits, by shifts:
   // this one serves the scans that read many dates.

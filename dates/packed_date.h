@@ -11,6 +11,8 @@
 
 // The display text of a date; never empty, always begins with a blank.
 std::string FormatPafDate(const PafDate& date);
+// The same text added to the end of `text`.
+void AppendPafDate(const PafDate& date, std::string& text);
 // A 3-byte status date never shows a second year.
 std::string FormatPafDate(const PafStatusDate& date);
 

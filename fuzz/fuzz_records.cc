@@ -12,11 +12,11 @@
 #include <string>
 
 #include "database/database_view.h"
-#include "database/individual_scan.h"
 #include "database/name_lookup.h"
 #include "database/records.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/kit/scripted_console.h"
+#include "tests/kit/test_database.h"
 
 namespace {
 
@@ -52,28 +52,28 @@ std::string DirectNote(int64_t index) {
 constexpr int32_t kBlockSizes[] = {21, 92, 256, 8192, 65536};
 
 void CompareReads(DatabaseView& view, const MemoryFileSystem& files) {
-  const int32_t individuals = ReadRecordCount(kFuzzDir, kIndividualFileName);
+  const int32_t individuals = RecordCountAt(kFuzzDir, kIndividualFile);
   if (ReadRecordCount(view, kIndividualFile) != individuals) {
     Differ("the individual count", 0);
   }
-  const int32_t marriages = ReadRecordCount(kFuzzDir, kMarriageFileName);
+  const int32_t marriages = RecordCountAt(kFuzzDir, kMarriageFile);
   if (ReadRecordCount(view, kMarriageFile) != marriages) {
     Differ("the marriage count", 0);
   }
   IndividualRecord direct, viewed;
   for (int32_t rin = -1; rin <= individuals + 2 && rin < 300; ++rin) {
-    ReadIndividual(kFuzzDir, rin, direct);
+    direct = IndividualAt(kFuzzDir, rin);
     ReadIndividual(view, rin, viewed);
     if (Bytes(direct) != Bytes(viewed)) Differ("individual", rin);
     for (NameRef ref : {direct.surname, direct.given1, direct.title}) {
-      if (ReadNameText(kFuzzDir, ref) != ReadNameText(view, ref)) {
+      if (NameTextAt(kFuzzDir, ref) != ReadNameText(view, ref)) {
         Differ("name", ref);
       }
     }
   }
   MarriageRecord directMarriage, viewedMarriage;
   for (int32_t ref = 0; ref <= marriages + 2 && ref < 300; ++ref) {
-    ReadMarriage(kFuzzDir, static_cast<MarriageRef>(ref), directMarriage);
+    directMarriage = MarriageAt(kFuzzDir, static_cast<MarriageRef>(ref));
     ReadMarriage(view, static_cast<MarriageRef>(ref), viewedMarriage);
     if (Bytes(directMarriage) != Bytes(viewedMarriage)) {
       Differ("marriage", ref);
@@ -89,13 +89,12 @@ void CompareReads(DatabaseView& view, const MemoryFileSystem& files) {
   }
   // Each lookup that finds nothing waits for a key, which closes the view.
   for (const char* name : {"SMITH", "a", "\x82lise", "ZZZZZZZZZZZZZZZZZ"}) {
-    if (FindName(kFuzzDir, name) != FindName(view, name)) Differ("lookup", 0);
+    if (FindNameAt(kFuzzDir, name) != FindName(view, name)) Differ("lookup", 0);
   }
-  IndividualScan scan;
-  BeginIndividualScan(scan, kFuzzDir);
+  DatabaseView scan(kFuzzDir, kScanCacheBytes, kScanBlockSize);
   for (int32_t rin = 0; rin <= individuals && rin < 300; ++rin) {
-    ReadIndividual(kFuzzDir, rin, direct);
-    ReadScannedIndividual(scan, rin, viewed);
+    direct = IndividualAt(kFuzzDir, rin);
+    ReadIndividual(scan, rin, viewed);
     if (Bytes(direct) != Bytes(viewed)) Differ("scanned individual", rin);
   }
 }

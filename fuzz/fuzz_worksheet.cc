@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/run_settings.h"
 #include "tests/kit/printer_double.h"
+#include "tests/kit/test_database.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/output_sink.h"
 #include "worksheet/worksheet_writer.h"
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MarriageRecord marriage;
   bool endedNormally = false;
   try {
-    int32_t individuals = ReadRecordCount(kFuzzDir, kIndividualFileName);
-    int32_t marriages = ReadRecordCount(kFuzzDir, kMarriageFileName);
+    int32_t individuals = RecordCountAt(kFuzzDir, kIndividualFile);
+    int32_t marriages = RecordCountAt(kFuzzDir, kMarriageFile);
     for (int16_t target : {OutputFile, OutputPrinter}) {
       RunSettings settings = SettingsFor(data[0], target);
       settings.individualCount = individuals;
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       platform.files.files.erase("PRINT.DAT");
       printer.received.clear();
       for (int32_t rin = 1; rin <= last; ++rin) {
-        WorksheetWriter(rin, individual, marriage, settings);
+        DatabaseView own(kFuzzDir);  // as the program writes one worksheet
+        WorksheetWriter(rin, individual, marriage, settings, own, nullptr);
       }
       const std::string device = target == OutputFile
                                      ? platform.files.files["PRINT.DAT"]

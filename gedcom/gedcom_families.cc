@@ -16,6 +16,7 @@ struct Linking {
   std::deque<ImportedFamily>& families;
   const XrefIndex& personIndex;
   const XrefIndex& familyIndex;
+  const LeftOutRecords& leftOut;
   ImportReport& report;
   std::vector<int32_t> husband;  // person index by family, or kNone
   std::vector<int32_t> wife;
@@ -31,12 +32,16 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 }
 
 // The index a pointer names; kNone for a record left out of the database
-// (quietly) or one that does not exist (reported).
+// (quietly) or one that does not exist (reported, unless records of its
+// kind were left out: it may be one of them).
 int32_t Resolve(Linking& link, const XrefIndex& index,
                 const GedcomPointer& pointer, std::string_view tag,
                 std::string_view kind) {
   auto found = index.find(pointer.xref);
   if (found != index.end()) return found->second >= 0 ? found->second : kNone;
+  const int32_t leftOut = &index == &link.personIndex ? link.leftOut.persons
+                                                      : link.leftOut.families;
+  if (leftOut > 0) return kNone;
   AddReport(link.report, ReportKind::kFault, pointer.line,
             std::string(tag) + " points to " + At(pointer.xref) +
                 ", which is no " + std::string(kind) + " record; left out");
@@ -235,9 +240,10 @@ std::string WithSpouse(const Linking& link, int32_t other) {
 }
 
 // The family's lines go to the notes of both spouses, each naming the
-// other; a family without either has no one to hold them.
+// other; a family without either has no one to hold them. The family keeps
+// no copy.
 void ShareFamilyNotes(Linking& link, size_t f) {
-  const ImportedFamily& family = link.families[f];
+  ImportedFamily& family = link.families[f];
   const int32_t spouses[2] = {link.husband[f], link.wife[f]};
   if (family.notes.empty()) return;
   if (spouses[0] == kNone && spouses[1] == kNone) {
@@ -259,6 +265,7 @@ void ShareFamilyNotes(Linking& link, size_t f) {
     }
     AddNoteLine(link.persons[spouses[i]].notes, lines);
   }
+  std::string().swap(family.notes);
 }
 
 void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins) {
@@ -317,11 +324,12 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
 void LinkFamilies(std::deque<ImportedPerson>& persons,
                   std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
+                  const LeftOutRecords& leftOut,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,
                   FamilyChains& chains) {
   const size_t n = persons.size(), m = families.size();
-  Linking link{persons, families, personIndex, familyIndex, report,
+  Linking link{persons, families, personIndex, familyIndex, leftOut, report,
                std::vector<int32_t>(m, kNone), std::vector<int32_t>(m, kNone),
                std::vector<std::vector<int32_t>>(m),
                std::vector<std::vector<int32_t>>(n),

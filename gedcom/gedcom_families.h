@@ -36,6 +36,14 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
 // Identifier -> index into the kept individuals or families.
 using XrefIndex = std::unordered_map<std::string, int32_t>;
 
+// How many records of each kind were left out, the database being full.
+// Their identifiers are not kept, so an identifier not found may be one of
+// them: pointers to unknown records are then left out quietly.
+struct LeftOutRecords {
+  int32_t persons = 0;
+  int32_t families = 0;
+};
+
 // What the chains of the database need beyond the description: the first
 // marriage each individual's worksheet starts from, and each marriage's
 // next marriage of its husband and of its wife (MarriageRefs, 0 = none).
@@ -53,6 +61,7 @@ struct FamilyChains {
 void LinkFamilies(std::deque<ImportedPerson>& persons,
                   std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,
+                  const LeftOutRecords& leftOut,
                   const std::vector<int32_t>& rins,
                   const std::vector<int32_t>& refs, ImportReport& report,
                   FamilyChains& chains);

@@ -1,5 +1,7 @@
 #include "gedcom/gedcom_fields.h"
 
+#include <algorithm>
+
 #include "gedcom/gedcom_date.h"
 #include "gedcom/gedcom_facts.h"
 #include "gedcom/gedcom_name.h"
@@ -22,6 +24,13 @@ std::string LowerLabel(std::string_view label) {
   return lower;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 void ReportReplaced(const FieldSource& source, std::string_view utf8,
                     const PcText& text) {
   if (text.replaced == 0) return;
@@ -34,6 +43,18 @@ void ReportReplaced(const FieldSource& source, std::string_view utf8,
 void ConvertDate(const GedcomNode& date, std::string_view label,
                  ImportReport& report, EventPlan& plan, std::string& notes,
                  std::string_view with) {
+  // The packed bytes of a date the file could give only as a phrase.
+  if (const GedcomNode* packed = TakeChild(date, "_PAFDATE")) {
+    std::string bytes;
+    if (ParseOwnBytes(SquashBlanks(packed->value), 4, bytes) &&
+        bytes.size() == 4) {
+      PafDate raw{};
+      std::copy(bytes.begin(), bytes.end(), raw.begin());
+      plan.rawDate = raw;
+      TakeChild(date, "PHRASE");
+      return;
+    }
+  }
   GedcomDate converted = ConvertGedcomDate(date.value);
   if (converted.hold == DateHold::kHeld ||
       converted.hold == DateHold::kPartly) {
@@ -57,9 +78,38 @@ void ConvertDate(const GedcomNode& date, std::string_view label,
                          SquashBlanks(date.value) + std::string(with));
 }
 
+// linden-export's _PAFPLAC: the four parts of a place whose parts hold
+// commas, each part's bytes in hex or "-" for a missing one.
+bool ReadOwnPlace(std::string_view value, std::array<std::string, 4>& places) {
+  std::array<std::string, 4> parts;
+  size_t count = 0;
+  size_t at = 0;
+  while (at < value.size()) {
+    const size_t end = std::min(value.find(' ', at), value.size());
+    if (end > at) {
+      if (count == parts.size()) return false;
+      std::string_view token = value.substr(at, end - at);
+      if (token != "-" && !ParseOwnBytes(token, kNameFieldWidth, parts[count])) {
+        return false;
+      }
+      ++count;
+    }
+    at = end + 1;
+  }
+  if (count != parts.size()) return false;
+  places = parts;
+  return true;
+}
+
 void ConvertPlace(const GedcomNode& place, std::string_view label,
                   ImportReport& report, EventPlan& plan, std::string& notes,
                   std::string_view with) {
+  if (const GedcomNode* own = TakeChild(place, "_PAFPLAC")) {
+    if (ReadOwnPlace(own->value, plan.places)) {
+      Take(&place);
+      return;
+    }
+  }
   std::string whole = PlaceText(place);
   std::vector<std::string> parts = SplitPlace(whole);
   std::vector<std::string> folded = FoldPlace(parts, kPlaceParts);
@@ -119,6 +169,18 @@ void ConvertEvent(const GedcomNode& event, std::string_view label,
   if (const GedcomNode* place = FindChild(event, "PLAC")) {
     ConvertPlace(*place, label, report, plan, notes, with);
   }
+}
+
+bool ParseOwnBytes(std::string_view hex, size_t most, std::string& bytes) {
+  bytes.clear();
+  if (hex.size() % 2 != 0 || hex.size() > 2 * most) return false;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
 }
 
 std::string PcNotes(const FieldSource& source, std::string_view utf8) {

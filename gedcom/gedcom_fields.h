@@ -35,6 +35,12 @@ void ConvertEvent(const GedcomNode& event, std::string_view label,
                   ImportReport& report, EventPlan& plan, std::string& notes,
                   std::string_view with = "");
 
+// Linden's own tags, which linden-export writes for what GEDCOM has no
+// word for, hold bytes of the database as hex digits ("1D4C8A00"); the
+// bytes back, false when the text is no even number of hex digits or has
+// more than `most` bytes.
+bool ParseOwnBytes(std::string_view hex, size_t most, std::string& bytes);
+
 // Notes text (lines split at '\n') in code page 437 for the notes file.
 std::string PcNotes(const FieldSource& source, std::string_view utf8);
 

@@ -55,8 +55,14 @@ struct GedcomConversion {
   // Bytes of notes text held so far; past kNotesBudget what comes later
   // could not go into the notes file anyway and is not kept.
   size_t noteBytes = 0;
-  XrefIndex personIndex;  // -1 for a record left out
+  XrefIndex personIndex;  // the records kept
   XrefIndex familyIndex;
+  LeftOutRecords leftOut;  // counted only
+  // Bytes held for the records other records point to, each counted with
+  // kSharedEntryCost; past kSharedBudget they are counted only.
+  size_t sharedBytes = 0;
+  int32_t sharedLeftOut = 0;
+  size_t links = 0;  // pointers kept (FAMS, FAMC, HUSB, WIFE, CHIL)
   std::unordered_map<std::string, SharedText> notes;  // NOTE and SNOTE
   std::unordered_map<std::string, SharedText> sources;
   std::unordered_map<std::string, SharedText> media;
@@ -65,6 +71,14 @@ struct GedcomConversion {
 // Twice what the notes file holds: room for the notes text of the people
 // placed first, its references still to be put in.
 constexpr size_t kNotesBudget = 2 * 32767 * 254;
+
+// Room for the records other records point to (NOTE, SOUR, OBJE), their
+// texts and their entries: far more than the notes file can show.
+constexpr size_t kSharedBudget = 8 << 20;
+constexpr size_t kSharedEntryCost = 128;
+// The pointers kept between individuals and families in all: a database of
+// 32,767 people has about a third as many.
+constexpr size_t kLinkBudget = 300000;
 
 // Takes what the record holds; the record may be dropped afterwards.
 void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record);

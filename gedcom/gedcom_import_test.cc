@@ -10,6 +10,7 @@
 #include "database/records.h"
 #include "gedcom/import_command.h"
 #include "sheet/sheet_command.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -50,10 +51,10 @@ class GedcomImportTest : public ::testing::Test {
   }
   IndividualRecord Person(int32_t rin) {
     IndividualRecord person;
-    ReadIndividual(Prefix(), rin, person);
+    person = IndividualAt(Prefix(), rin);
     return person;
   }
-  std::string Text(NameRef ref) { return ReadNameText(Prefix(), ref); }
+  std::string Text(NameRef ref) { return NameTextAt(Prefix(), ref); }
   bool Reported(std::string_view text) const {
     return report_.find(text) != std::string::npos;
   }
@@ -240,7 +241,7 @@ TEST_F(GedcomImportTest, RinLinesNumberTheIndividualsWhenEveryOneHasOne) {
   EXPECT_EQ(Text(Person(3).given1), "Ann");
   EXPECT_EQ(Text(Person(1).given1), "Bob");
   EXPECT_EQ(Person(2).sex, 'D');  // the number between them
-  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 3);
+  EXPECT_EQ(RecordCountAt(Prefix(), kIndividualFile), 3);
 }
 
 TEST_F(GedcomImportTest, RinLinesSharedOrMissingLeaveTheFileOrder) {
@@ -315,7 +316,7 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
   }
   gedcom += "0 TRLR\n";
   ASSERT_EQ(ImportText(gedcom), 0);
-  EXPECT_EQ(ReadRecordCount(Prefix(), kIndividualFileName), 32767);
+  EXPECT_EQ(RecordCountAt(Prefix(), kIndividualFile), 32767);
   EXPECT_TRUE(Reported("individual @I32768@ left out: the database holds "
                        "32767"));
   EXPECT_TRUE(Reported("no room for another name or place"));
@@ -324,6 +325,31 @@ TEST_F(GedcomImportTest, LimitsOfTheDatabaseAreReportedNotHidden) {
       << report_.substr(report_.size() - 400);
   EXPECT_EQ(Text(Person(1).surname), "S1");
   EXPECT_EQ(Person(32767).surname, 0);  // "A" and S1-S32765 fill the tree
+}
+
+// The summary names the records each kind of case comes from: the record
+// being read, the record a line of a link belongs to, the first five.
+TEST_F(GedcomImportTest, SummaryLinesNameTheirFirstRecords) {
+  std::string gedcom = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 7; ++i) {
+    std::string n = std::to_string(i);
+    gedcom += "0 @P" + n + "@ INDI\n1 NAME Bartholomew /Featherstonehaugh" +
+              n + "/\n";
+  }
+  gedcom += "0 @F1@ FAM\n1 HUSB @P1@\n1 CHIL @P1@\n1 CHIL @X9@\n"
+            "0 @N1@ NOTE unused\n0 TRLR\n";
+  WriteHostFile(temp_.File("in.ged"), gedcom);
+  ASSERT_EQ(ImportFile(temp_.File("in.ged")), 0) << report_;
+  for (const char* line : {
+           "texts cut to their field (16 bytes, ID 10): 7, in @P1@, @P2@, "
+           "@P3@, @P4@, @P5@ and others (--verbose lists each)\n",
+           "faults in the GEDCOM file (see the messages): 1, in @F1@ "
+           "(--verbose lists each)\n",
+           "links the database cannot hold as given: 1, in @F1@ (--verbose "
+           "lists each)\n",
+           "(listed below): 1, in @N1@ (--verbose lists each)\n"}) {
+    EXPECT_TRUE(Reported(line)) << line << report_;
+  }
 }
 
 }  // namespace

@@ -124,7 +124,15 @@ void ConvertNameLine(const GedcomNode& record, const GedcomNode& name,
 
 uint8_t SexOf(const GedcomNode& record, ImportedPerson& person) {
   std::string sex = UpperCaseLetters(ChildValue(record, "SEX"));
-  TakeChild(record, "SEX");
+  const GedcomNode* sexLine = TakeChild(record, "SEX");
+  // Linden's own tag: a sex character other than M, F and U.
+  if (const GedcomNode* own =
+          sexLine != nullptr ? TakeChild(*sexLine, "_PAFSEX") : nullptr) {
+    std::string byte;
+    if (ParseOwnBytes(SquashBlanks(own->value), 1, byte) && byte.size() == 1) {
+      return static_cast<uint8_t>(byte[0]);
+    }
+  }
   if (sex == "M" || sex == "MALE") return 'M';
   if (sex == "F" || sex == "FEMALE") return 'F';
   person.sexNeither = sex == "X";
@@ -134,6 +142,14 @@ uint8_t SexOf(const GedcomNode& record, ImportedPerson& person) {
 void ConvertId(const GedcomNode& record, ImportReport& report,
                ImportedPerson& person, IndividualPlan& plan) {
   const GedcomNode* refn = TakeChild(record, "REFN");
+  // Linden's own tag: the ID's bytes as stored, an empty ID included.
+  if (const GedcomNode* own = TakeChild(record, "_PAFID")) {
+    std::string bytes;
+    if (ParseOwnBytes(SquashBlanks(own->value), kIdSize, bytes)) {
+      plan.id = bytes;
+      return;
+    }
+  }
   std::string id = refn != nullptr ? SquashBlanks(refn->value) : record.xref;
   int32_t line = refn != nullptr ? refn->line : record.line;
   bool cut = false;
@@ -245,8 +261,15 @@ void ConvertChildren(const GedcomNode& record, ImportedPerson& person,
   }
 }
 
+// GEDCOM 7 has no RIN: linden-export writes the RIN there as _PAFRIN.
+const GedcomNode* RinLine(const GedcomNode& record) {
+  const GedcomNode* rin = FindChild(record, "RIN");
+  return rin != nullptr ? rin : FindChild(record, "_PAFRIN");
+}
+
 void ReadRinLine(const GedcomNode& record, ImportedPerson& person) {
-  const GedcomNode* rin = TakeChild(record, "RIN");
+  const GedcomNode* rin = RinLine(record);
+  if (rin != nullptr) Take(rin);
   if (rin == nullptr) return;
   person.rinLine = rin->line;
   person.rinTag = RinTagOf(record);
@@ -256,7 +279,7 @@ void ReadRinLine(const GedcomNode& record, ImportedPerson& person) {
 }  // namespace
 
 int32_t RinTagOf(const GedcomNode& record) {
-  const GedcomNode* rin = FindChild(record, "RIN");
+  const GedcomNode* rin = RinLine(record);
   if (rin == nullptr) return 0;
   std::string value = SquashBlanks(rin->value);
   if (value.empty() || value.size() > 5) return 0;
@@ -273,6 +296,7 @@ ImportedPerson ConvertIndividual(const GedcomNode& record,
   ImportedPerson person;
   Take(&record);
   person.xref = record.xref;
+  person.notesOpenEnd = TakeChild(record, "_PAFNOEOL") != nullptr;
   person.line = record.line;
   plan = IndividualPlan{};
   plan.line = record.line;

@@ -30,7 +30,9 @@ struct ImportedPerson {
   int32_t rinTag = 0;       // a usable RIN line's number, else 0
   int32_t rinLine = 0;      // the line of the RIN line, 0 without one
   std::string rinText;      // its value when it is no usable number
-  bool sexNeither = false;  // GEDCOM 7's SEX X: no family role makes it M or F
+  bool sexNeither = false;
+  // linden-export's _PAFNOEOL: the notes end without a line end.
+  bool notesOpenEnd = false;  // GEDCOM 7's SEX X: no family role makes it M or F
   std::vector<GedcomPointer> spouseFamilies;  // FAMS, in order
   std::vector<GedcomPointer> parentFamilies;  // FAMC, in order
   // The notes lines in file order, family lines added when linked

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr unsigned kGzipBuffer = 128 * 1024;
+// How many bytes at the start may be blank before the file counts as no
+// GEDCOM file.
+constexpr size_t kBlankStart = 64 * 1024;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -38,40 +41,71 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-// Standard input copied into a temporary file that has no name any more,
-// so that nothing is left behind whatever happens.
-bool SpoolStandardInput(GedcomInput& input, std::string& error) {
+std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder != nullptr && *folder != '\0'
-                                        ? folder
-                                        : "/tmp") +
-                        "/linden-import-XXXXXX";
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::string SizeText(uint64_t bytes) {
+  return bytes % (1 << 30) == 0 ? std::to_string(bytes >> 30) + " GiB"
+         : bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                  : std::to_string(bytes) + " bytes";
+}
+
+// A stream (standard input, a pipe, a device) copied into a temporary file
+// that has no name any more, so that nothing is left behind whatever
+// happens. The copy stops as soon as its first bytes show no GEDCOM file,
+// and at `limit` bytes.
+bool SpoolStream(int from, GedcomInput& input, uint64_t limit,
+                 std::string& error) {
+  const std::string folder = TemporaryFolder();
+  std::string pattern = folder + "/linden-import-XXXXXX";
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
-    error = "cannot make a temporary file for standard input in " +
-            pattern.substr(0, pattern.rfind('/')) + ": " + Reason(errno);
+    error = "cannot make a temporary file for " + input.name + " in " +
+            folder + ": " + Reason(errno);
     return false;
   }
   ::unlink(pattern.c_str());
   std::vector<char> buffer(64 * 1024);
+  std::string start;  // the first bytes, until they tell
+  GedcomStart told = GedcomStart::kUndecided;
+  uint64_t copied = 0;
   for (;;) {
-    ssize_t got = ::read(0, buffer.data(), buffer.size());
+    ssize_t got = ::read(from, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = "cannot read standard input: " + Reason(errno);
+      error = "cannot read " + input.name + ": " + Reason(errno);
       ::close(fd);
       return false;
     }
     if (got == 0) break;
+    if (told == GedcomStart::kUndecided) {
+      start.append(buffer.data(), static_cast<size_t>(got));
+      told = LookAtStart(start, false);
+      if (told == GedcomStart::kNoGedcom) {
+        error = input.name + " is not a GEDCOM file";
+        ::close(fd);
+        return false;
+      }
+      if (told != GedcomStart::kUndecided) std::string().swap(start);
+    }
+    copied += static_cast<uint64_t>(got);
+    if (copied > limit) {
+      error = input.name + " holds more than " + SizeText(limit) +
+              ", far more than a GEDCOM file of 32,767 individuals";
+      ::close(fd);
+      return false;
+    }
     if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got))) {
-      error = "cannot keep standard input in a temporary file: " +
-              Reason(errno);
+      error = "cannot keep " + input.name + " in a temporary file in " +
+              folder + ": " + Reason(errno);
       ::close(fd);
       return false;
     }
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
-    error = "cannot read standard input again: " + Reason(errno);
+    error = "cannot read " + input.name + " again: " + Reason(errno);
     ::close(fd);
     return false;
   }
@@ -79,7 +113,7 @@ bool SpoolStandardInput(GedcomInput& input, std::string& error) {
   return true;
 }
 
-bool OpenFile(const std::string& path, GedcomInput& input,
+bool OpenFile(const std::string& path, GedcomInput& input, uint64_t limit,
               std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -91,6 +125,12 @@ bool OpenFile(const std::string& path, GedcomInput& input,
     error = path + " is a directory, not a GEDCOM file";
     ::close(fd);
     return false;
+  }
+  if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+    // A pipe or a device cannot be read twice: copied like standard input.
+    bool spooled = SpoolStream(fd, input, limit, error);
+    ::close(fd);
+    return spooled;
   }
   input.fd = fd;
   return true;
@@ -195,21 +235,71 @@ std::string GzipReason(gzFile gz) {
   return std::string(reason);
 }
 
+// Reads the first bytes of the (uncompressed) text and goes back to its
+// start; false when they show no GEDCOM file.
+bool CheckStart(GedcomInput& input, std::string& error) {
+  std::string start;
+  std::vector<char> buffer(16 * 1024);
+  GedcomStart told = GedcomStart::kUndecided;
+  while (told == GedcomStart::kUndecided) {
+    int64_t got = ReadGedcomInput(input, buffer.data(), buffer.size(), error);
+    if (got < 0) return false;
+    start.append(buffer.data(), static_cast<size_t>(got));
+    told = LookAtStart(start, got == 0);
+  }
+  if (told == GedcomStart::kNoGedcom) {
+    error = input.name + " is not a GEDCOM file";
+    return false;
+  }
+  return RewindGedcomInput(input, error);
+}
+
 }  // namespace
 
+GedcomStart LookAtStart(std::string_view bytes, bool whole) {
+  auto byte = [&bytes](size_t i) {
+    return static_cast<unsigned char>(bytes[i]);
+  };
+  if (bytes.size() >= 2 && byte(0) == 0x1F && byte(1) == 0x8B) {
+    return GedcomStart::kCompressed;
+  }
+  if (bytes.starts_with("PK")) return GedcomStart::kCompressed;
+  size_t at = 0, unit = 1, low = 0;  // `low`: where the byte of a unit is
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    at = 3;
+  } else if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    at = 2, unit = 2;
+  } else if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    at = 2, unit = 2, low = 1;
+  } else if (bytes.size() >= 2 && (byte(0) == 0) != (byte(1) == 0)) {
+    unit = 2, low = byte(0) == 0 ? 1 : 0;  // UTF-16 without its mark
+  }
+  for (; at + unit <= bytes.size(); at += unit) {
+    if (at > kBlankStart) return GedcomStart::kNoGedcom;
+    const char c = bytes[at + low];
+    if (unit == 2 && bytes[at + 1 - low] != 0) return GedcomStart::kNoGedcom;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    return c == '0' ? GedcomStart::kMayBeGedcom : GedcomStart::kNoGedcom;
+  }
+  // Only blanks so far; an empty or blank file is left to the reader,
+  // which says what it lacks.
+  return whole ? GedcomStart::kMayBeGedcom : GedcomStart::kUndecided;
+}
+
 bool OpenGedcomInput(const std::string& path, GedcomInput& input,
-                     std::string& error) {
+                     std::string& error, uint64_t limit) {
   input = GedcomInput{};
   bool standardInput = path == "-";
   input.name = standardInput ? "standard input" : path;
-  if (standardInput ? !SpoolStandardInput(input, error)
-                    : !OpenFile(path, input, error)) {
+  if (standardInput ? !SpoolStream(0, input, limit, error)
+                    : !OpenFile(path, input, limit, error)) {
     return false;
   }
   input.kind = KindOf(input.fd);
   bool opened = input.kind == InputKind::kGzip  ? OpenGzip(input, error)
                 : input.kind == InputKind::kZip ? OpenZip(input, error)
                                                 : true;
+  opened = opened && CheckStart(input, error);
   if (!opened) CloseGedcomInput(input);
   return opened;
 }

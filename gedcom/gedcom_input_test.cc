@@ -14,6 +14,7 @@
 
 #include "database/records.h"
 #include "gedcom/import_command.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -53,8 +54,8 @@ class GedcomInputTest : public ::testing::Test {
   }
   std::string Surname() {
     IndividualRecord person;
-    ReadIndividual(Database() + "/", 1, person);
-    return ReadNameText(Database() + "/", person.surname);
+    person = IndividualAt(Database() + "/", 1);
+    return NameTextAt(Database() + "/", person.surname);
   }
 
   HeadlessPlatform platform_;
@@ -144,6 +145,74 @@ TEST_F(GedcomInputTest, FailuresNameTheFileAndTheReason) {
             std::string::npos)
       << report_;
   EXPECT_FALSE(HostFileExists(Database()));
+}
+
+struct StartCase {
+  const char* name;
+  std::string bytes;
+  bool whole;
+  GedcomStart told;
+};
+
+class GedcomStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(GedcomStartTest, TheFirstBytesTellANonGedcomAtOnce) {
+  EXPECT_EQ(LookAtStart(GetParam().bytes, GetParam().whole),
+            GetParam().told);
+}
+
+using Start = GedcomStart;
+INSTANTIATE_TEST_SUITE_P(
+    Starts, GedcomStartTest,
+    ::testing::Values(
+        StartCase{"Plain", "0 HEAD\n", false, Start::kMayBeGedcom},
+        StartCase{"BlankLinesAndMark", "\xEF\xBB\xBF\r\n \t\n0 HEAD", false,
+                  Start::kMayBeGedcom},
+        StartCase{"Utf16Le", std::string("\xFF\xFE" "0\0 \0", 6), false,
+                  Start::kMayBeGedcom},
+        StartCase{"Utf16BeWithoutMark", std::string("\0\n\0" "0", 4), false,
+                  Start::kMayBeGedcom},
+        StartCase{"Utf16LeText", std::string("\xFF\xFEy\0", 4), false,
+                  Start::kNoGedcom},
+        StartCase{"Yes", "y\ny\n", false, Start::kNoGedcom},
+        StartCase{"Zeros", std::string(8, '\0'), false, Start::kNoGedcom},
+        StartCase{"Png", "\x89PNG\r\n", false, Start::kNoGedcom},
+        StartCase{"Gzip", "\x1F\x8B\x08", false, Start::kCompressed},
+        StartCase{"Zip", "PK\x03\x04", false, Start::kCompressed},
+        StartCase{"BlanksSoFar", "\n\n  ", false, Start::kUndecided},
+        StartCase{"BlankFile", "\n\n  ", true, Start::kMayBeGedcom},
+        StartCase{"EndlessBlanks", std::string(70000, '\n'), false,
+                  Start::kNoGedcom}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe given by its name is copied like standard input, within the limit.
+TEST_F(GedcomInputTest, APipeIsCopiedUpToTheLimit) {
+  for (size_t limit : {size_t{4096}, kGedcom.size() - 1}) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], kGedcom.data(), kGedcom.size()),
+              static_cast<ssize_t>(kGedcom.size()));
+    ::close(ends[1]);
+    GedcomInput input;
+    std::string error;
+    const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+    const bool opened = OpenGedcomInput(path, input, error, limit);
+    ::close(ends[0]);
+    if (limit == 4096) {
+      ASSERT_TRUE(opened) << error;
+      std::string text(100, '\0');
+      ASSERT_EQ(ReadGedcomInput(input, text.data(), text.size(), error),
+                static_cast<int64_t>(kGedcom.size()));
+      EXPECT_EQ(text.substr(0, kGedcom.size()), kGedcom);
+      EXPECT_TRUE(RewindGedcomInput(input, error)) << error;
+    } else {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(error, path + " holds more than " +
+                           std::to_string(limit) + " bytes, far more than a "
+                           "GEDCOM file of 32,767 individuals");
+    }
+    CloseGedcomInput(input);
+  }
 }
 
 }  // namespace

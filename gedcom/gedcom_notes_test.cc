@@ -8,6 +8,7 @@
 #include "database/records.h"
 #include "gedcom/import_command.h"
 #include "sheet/sheet_command.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -95,8 +96,8 @@ TEST_F(GedcomNotesTest, EveryLabelStandsInTheNotesInFileOrder) {
 TEST_F(GedcomNotesTest, FieldsKeepWhatTheyHold) {
   ASSERT_EQ(status_, 0) << report_;
   IndividualRecord john;
-  ReadIndividual(Database() + "/", 1, john);
-  EXPECT_EQ(ReadNameText(Database() + "/", john.title), "Sir");
+  john = IndividualAt(Database() + "/", 1);
+  EXPECT_EQ(NameTextAt(Database() + "/", john.title), "Sir");
   EXPECT_EQ(john.christeningDate[0], 0x73);  // 1850 from CHR, not BAPM
   std::string notes = Notes(1);
   EXPECT_EQ(notes.find("Title: Sir"), std::string::npos) << notes;

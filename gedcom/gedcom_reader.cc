@@ -15,7 +15,11 @@ struct ParsedLine {
   bool pointer = false;
 };
 
+// A fault of a line, told of the record being read.
 void Fault(GedcomReader& state, int32_t line, const std::string& text) {
+  state.report->record =
+      state.hasRecord ? ReportRecordName(state.record.xref, state.record.tag)
+                      : "";
   AddReport(*state.report, ReportKind::kFault, line, text);
 }
 
@@ -117,13 +121,12 @@ bool ParseLine(std::string_view text, ParsedLine& parsed, std::string& fault) {
 }
 
 // Control characters become U+FFFD; reports them, bytes that were not
-// valid in the character set, and a line over the GEDCOM length.
-std::string CheckLineText(GedcomReader& state, int32_t number,
-                          std::string_view text) {
-  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) {
-    return std::string(text);
-  }
-  std::string checked;
+// valid in the character set, and a line over the GEDCOM length. A plain
+// line is its own text; another is rewritten into `checked`.
+std::string_view CheckLineText(GedcomReader& state, int32_t number,
+                               std::string_view text, std::string& checked) {
+  if (IsPlainAscii(text) && text.size() <= kGedcomLineLimit) return text;
+  checked.clear();
   bool controls = false, invalid = false;
   size_t characters = 0, position = 0;
   while (position < text.size()) {
@@ -163,6 +166,18 @@ bool PlaceNode(GedcomReader& state, GedcomNode node) {
   size_t level = static_cast<size_t>(node.level);
   if (level > state.open.size() || state.open.empty()) return false;
   GedcomNode* parent = state.open[level - 1];
+  state.recordText += node.value.size();
+  if (state.recordText > kRecordTextLimit) {
+    if (!state.textFull) {
+      Fault(state, node.line,
+            "the record holds more than 10 MiB of text; the rest is left "
+            "out");
+      state.textFull = true;
+    }
+    state.open.resize(level);
+    state.quiet = true;
+    return true;
+  }
   if ((node.tag == "CONT" || node.tag == "CONC") && !parent->pointer &&
       node.xref.empty()) {
     size_t added = node.value.size() + (node.tag == "CONT" ? 1 : 0);
@@ -201,6 +216,8 @@ bool StartRecord(GedcomReader& state, GedcomNode node, GedcomNode& done) {
   state.record = std::move(node);
   state.hasRecord = true;
   state.recordLines = 0;
+  state.recordText = 0;
+  state.textFull = false;
   state.open.assign(1, &state.record);
   return handed;
 }
@@ -218,7 +235,8 @@ bool EndRecord(GedcomReader& state, GedcomNode& done) {
 // Reads one line; true when it completes a record (then in `done`).
 bool ReadLine(GedcomReader& state, std::string_view raw, GedcomNode& done) {
   int32_t number = state.number;
-  std::string text = CheckLineText(state, number, raw);
+  std::string checked;
+  std::string_view text = CheckLineText(state, number, raw, checked);
   ParsedLine parsed;
   std::string fault;
   bool parsedOk = ParseLine(text, parsed, fault);

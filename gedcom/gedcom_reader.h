@@ -40,6 +40,9 @@ constexpr size_t kGedcomLineLimit = 255;
 constexpr size_t kRecordLineLimit = 100000;
 // The longest text a line keeps with its CONT and CONC lines, in bytes.
 constexpr size_t kTextLimit = 9 * 1024 * 1024;
+// The most text one record keeps, its lines together: room for one text
+// of kTextLimit and a little more.
+constexpr size_t kRecordTextLimit = 10 * 1024 * 1024;
 
 // The next line of decoded text (UTF-8), without its line end; false at
 // the end.
@@ -60,6 +63,8 @@ struct GedcomReader {
   std::vector<GedcomNode*> open;  // open[n]: the last node of level n
   bool quiet = false;  // lines under a left-out line go without a message
   size_t recordLines = 0;
+  size_t recordText = 0;  // bytes of text kept in the record
+  bool textFull = false;  // kRecordTextLimit reached
   const GedcomNode* cutText = nullptr;  // the text cut last
 };
 

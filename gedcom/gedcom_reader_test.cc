@@ -139,4 +139,30 @@ TEST(GedcomReaderTest, BinaryJunkNeverStopsTheReader) {
   EXPECT_FALSE(report.messages.empty());
 }
 
+// Many texts of one record, each within its own limit, stop at the
+// record's: the lines after the limit are left out, once reported.
+TEST(GedcomReaderTest, ARecordKeepsAtMostItsTextLimit) {
+  const std::string line = "2 CONC " + std::string(240, 'x') + "\n";
+  std::string text = "0 HEAD\n0 @I1@ INDI\n";
+  for (int note = 0; note < 3; ++note) {
+    text += "1 OCCU y\n";
+    for (int i = 0; i < 20000; ++i) text += line;  // 4.8 MB each
+  }
+  text += "1 SEX F\n0 @I2@ INDI\n1 OCCU z\n0 TRLR\n";
+  ImportReport report;
+  GedcomFile file = Read(text, report);
+  ASSERT_EQ(file.records.size(), 3u);
+  size_t kept = 0;
+  for (const GedcomNode& child : file.records[1].children) {
+    kept += child.value.size();
+  }
+  EXPECT_LE(kept, kRecordTextLimit);
+  EXPECT_GT(kept, kRecordTextLimit - 300);
+  EXPECT_EQ(file.records[1].children.size(), 3u);  // SEX is left out
+  EXPECT_EQ(file.records[2].children.at(0).value, "z");
+  EXPECT_EQ(Faults(report),
+            "43696: the record holds more than 10 MiB of text; the rest is "
+            "left out\n");
+}
+
 }  // namespace

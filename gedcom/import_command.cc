@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "builder/database_builder.h"
+#include "builder/database_writer.h"
 #include "command/command_options.h"
 #include "command/progress_line.h"
 #include "gedcom/character_set.h"
-#include "gedcom/database_files.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_lines.h"
@@ -24,9 +24,6 @@ constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsage = 2;
 constexpr int32_t kFaultsShown = 100;
-
-constexpr std::string_view kDatabaseFiles[] = {
-    "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
 
 constexpr const char* kProgram = "linden-import";
 // Lines read between two steps of the progress line.
@@ -109,37 +106,6 @@ bool ParseOptions(const std::vector<std::string>& arguments,
   return true;
 }
 
-std::string UpperName(const fs::path& path) {
-  return UpperCaseLetters(path.filename().string());
-}
-
-// Refuses a path that is a file, or a directory that already holds a
-// database file (under any case of its name).
-bool CheckDirectory(const std::string& directory, std::string& error) {
-  std::error_code failure;
-  if (!fs::exists(directory, failure)) return true;
-  if (!fs::is_directory(directory, failure)) {
-    error = directory + " is not a directory";
-    return false;
-  }
-  for (const auto& entry : fs::directory_iterator(directory, failure)) {
-    std::string name = UpperName(entry.path());
-    for (std::string_view database : kDatabaseFiles) {
-      if (name == database) {
-        error = directory + " already holds a database (" +
-                entry.path().filename().string() +
-                "); choose a new directory";
-        return false;
-      }
-    }
-  }
-  if (failure) {
-    error = "cannot read directory " + directory + ": " + failure.message();
-    return false;
-  }
-  return true;
-}
-
 bool ChooseSet(const ImportOptions& options, GedcomInput& input,
                ImportReport& report, CharacterSet& set, std::string& error) {
   if (options.charsetGiven) {
@@ -207,6 +173,7 @@ bool ReadFile(const ImportOptions& options, GedcomInput& input,
       CharacterSetName(set), report);
   GedcomNode record;
   while (NextGedcomRecord(reader, record)) ConvertRecord(conversion, record);
+  report.record.clear();
   EndLines(lines);
   if (lines.failed) {
     error = lines.error;
@@ -237,7 +204,8 @@ void PrintTotals(const ImportOptions& options, const ImportTotals& totals,
 int Import(const ImportOptions& options, std::ostream& out,
            std::ostream& err, bool errIsTerminal, MadePaths& made) {
   std::string error;
-  if (!CheckDirectory(options.directory, error)) {
+  if (!PrepareDatabaseDirectory(options.directory, HeldDatabase::kRefuse,
+                                error)) {
     err << "linden-import: " << error << '\n';
     return kNotWritten;
   }
@@ -273,9 +241,8 @@ int Import(const ImportOptions& options, std::ostream& out,
     return kNotWritten;
   }
   conversion = GedcomConversion{};
-  if (!MakeDirectories(options.directory, made, error) ||
-      !WriteDatabaseFiles(built, options.directory, made, error)) {
-    RemoveMadePaths(made);
+  if (!WriteDatabaseFiles(built, options.directory, FileCreation::kNew, made,
+                          error)) {
     err << "linden-import: " << error << "; nothing written\n";
     return kNotWritten;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "tests/kit/test_database.h"
 #include "tests/kit/test_support.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST_F(ImportCommandTest, CharsetOptionOverridesTheHeader) {
   HeadlessPlatform platform;
   ASSERT_EQ(Run({"--charset", "utf-8", Gedcom(), Database()}), 0) << err_;
   IndividualRecord person;
-  ReadIndividual(Database() + "/", 1, person);
-  EXPECT_EQ(ReadNameText(Database() + "/", person.given1), "Ren\x82");
+  person = IndividualAt(Database() + "/", 1);
+  EXPECT_EQ(NameTextAt(Database() + "/", person.given1), "Ren\x82");
 }
 
 TEST_F(ImportCommandTest, DeclaredAnselThatReadsAsUtf8IsPointedOut) {

@@ -46,6 +46,19 @@ std::vector<const ReportMessage*> InLineOrder(const ImportReport& report) {
   return ordered;
 }
 
+// ", in @I1@, @I4@ (--verbose lists each)": the first records of the kind,
+// "and others" when there are more.
+std::string RecordsNamed(const ImportReport& report, ReportKind kind) {
+  const std::vector<std::string>& named = report.firstRecords[Index(kind)];
+  if (named.empty()) return "";
+  std::string text = ", in ";
+  for (size_t i = 0; i < named.size(); ++i) {
+    text += (i > 0 ? ", " : "") + named[i];
+  }
+  if (named.size() == kRecordsNamed) text += " and others";
+  return text + " (--verbose lists each)";
+}
+
 }  // namespace
 
 std::string PrintableText(std::string_view utf8, size_t limit) {
@@ -65,9 +78,24 @@ std::string PrintableText(std::string_view utf8, size_t limit) {
   return out;
 }
 
+std::string ReportRecordName(std::string_view xref, std::string_view tag) {
+  return xref.empty() ? PrintableText(tag, 20)
+                      : "@" + PrintableText(xref, 20) + "@";
+}
+
 void AddReport(ImportReport& report, ReportKind kind, int32_t line,
                std::string_view text) {
   int32_t count = ++report.counts[Index(kind)];
+  std::vector<std::string>& named = report.firstRecords[Index(kind)];
+  if (named.size() < kRecordsNamed) {
+    std::string record = !report.record.empty() ? report.record
+                         : report.recordAt && line > 0 ? report.recordAt(line)
+                                                       : "";
+    if (!record.empty() &&
+        std::find(named.begin(), named.end(), record) == named.end()) {
+      named.push_back(std::move(record));
+    }
+  }
   if (!report.keepAll &&
       (kind != ReportKind::kFault || count > report.faultLimit)) {
     return;
@@ -77,7 +105,14 @@ void AddReport(ImportReport& report, ReportKind kind, int32_t line,
 
 void AddNotImported(ImportReport& report, std::string_view what,
                     int32_t line) {
-  ++report.notImported[std::string(what)];
+  auto known = report.notImported.find(what);
+  if (known != report.notImported.end()) {
+    ++known->second;
+  } else if (report.notImported.size() < kStructuresListed) {
+    report.notImported.emplace(std::string(what), 1);
+  } else {
+    ++report.otherStructures;
+  }
   AddReport(report, ReportKind::kNotImported, line,
             std::string(what) + " not imported");
 }
@@ -118,12 +153,16 @@ void PrintReportSummary(const ImportReport& report, std::ostream& out) {
     if (entry.kind == ReportKind::kCharacters) {
       out << " (" << report.replacedCharacters << " characters)";
     }
-    out << '\n';
+    out << RecordsNamed(report, entry.kind) << '\n';
   }
   if (report.notImported.empty()) return;
   out << "Not imported (no field holds them and they are not in the "
          "notes):\n";
   for (const auto& [what, count] : report.notImported) {
     out << "  " << what << ": " << count << '\n';
+  }
+  if (report.otherStructures > 0) {
+    out << "  structures beyond the first " << kStructuresListed << ": "
+        << report.otherStructures << '\n';
   }
 }

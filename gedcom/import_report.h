@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -32,8 +33,20 @@ struct ReportMessage {
   std::string text;  // UTF-8, printable
 };
 
+// Records the summary names for each kind of case.
+constexpr size_t kRecordsNamed = 5;
+// Structures not imported listed by name, far more than a real file has.
+constexpr size_t kStructuresListed = 1000;
+
 struct ImportReport {
   std::array<int32_t, static_cast<size_t>(ReportKind::kCount)> counts{};
+  // The record the cases come from while it is read ("@I12@", "HEAD"), or
+  // empty; then `recordAt` names the record of a line, when set.
+  std::string record;
+  std::function<std::string(int32_t line)> recordAt;
+  // The first records of each kind of case, for the summary.
+  std::array<std::vector<std::string>, static_cast<size_t>(ReportKind::kCount)>
+      firstRecords;
   int32_t replacedCharacters = 0;  // every character, not every text
   // Every message when set; else only the first `faultLimit` faults are
   // kept (the others are counted), so that a file of a million cases
@@ -42,12 +55,17 @@ struct ImportReport {
   int32_t faultLimit = 100;
   std::vector<ReportMessage> messages;
   // What went neither into a field nor the notes, by structure
-  // ("INDI.CHAN"), with its count.
-  std::map<std::string, int32_t> notImported;
+  // ("INDI.CHAN"), with its count: the first kStructuresListed structures,
+  // the lines of any others counted together.
+  std::map<std::string, int32_t, std::less<>> notImported;
+  int32_t otherStructures = 0;
   // Lines shown whatever the options: how the file was read, how the RINs
   // were given.
   std::vector<std::string> notices;
 };
+
+// The name a record goes by in the report: its identifier, else its tag.
+std::string ReportRecordName(std::string_view xref, std::string_view tag);
 
 // Adds one case. `text` may hold text from the file: control characters
 // are shown as "?".
@@ -66,8 +84,8 @@ void PrintReportMessages(const ImportReport& report, bool verbose,
                          int32_t faultLimit, std::ostream& out);
 // The notices, one per line.
 void PrintReportNotices(const ImportReport& report, std::ostream& out);
-// One line per kind that happened, with its count, then the structures
-// not imported.
+// One line per kind that happened, with its count and the first records
+// it happened in, then the structures not imported.
 void PrintReportSummary(const ImportReport& report, std::ostream& out);
 
 // The text with control characters (and malformed UTF-8) shown as "?", cut

@@ -95,9 +95,17 @@ uint8_t ComposedByte(char32_t base, char32_t mark) {
   return 0;
 }
 
+bool codePageExactly = false;
+
+// A Greek letter, or the no-break space, that the code page holds: written
+// as its byte in files of linden-export.
+bool IsExactCodePageLetter(char32_t c) {
+  return codePageExactly && c >= 0x80 && ExactByte(c) != 0;
+}
+
 // A character without marks; returns whether it was held exactly.
 bool AppendCharacter(std::string& out, char32_t c, int32_t& unknown) {
-  if (c == 0x00A0) {
+  if (c == 0x00A0 && !codePageExactly) {
     out += ' ';
     return true;
   }
@@ -275,6 +283,8 @@ void AppendUtf8Character(std::string& out, char32_t c) {
   }
 }
 
+void ReadCodePageLettersExactly(bool exactly) { codePageExactly = exactly; }
+
 PcText ToPcText(std::string_view utf8) {
   PcText result;
   if (IsPlainAscii(utf8)) {
@@ -288,7 +298,8 @@ PcText ToPcText(std::string_view utf8) {
     size_t start = position, runStart = utf8.size();
     while (position < utf8.size()) {
       size_t at = position;
-      if (IsGreekOrCyrillic(NextUtf8Character(utf8, position))) {
+      const char32_t c = NextUtf8Character(utf8, position);
+      if (IsGreekOrCyrillic(c) && !IsExactCodePageLetter(c)) {
         runStart = at;
         position = at;
         break;

@@ -17,6 +17,13 @@ struct PcText {
 // The text in code page 437. Malformed UTF-8 counts as replaced characters.
 PcText ToPcText(std::string_view utf8);
 
+// For the files linden-export writes, whose letters are each a byte of the
+// code page: every character the code page holds becomes that byte, its
+// Greek letters and the no-break space included, where other files have
+// their Greek words in Latin letters and a blank for the no-break space.
+// The import sets it from each file's header.
+void ReadCodePageLettersExactly(bool exactly);
+
 // Whether every byte is a printable ASCII character (32-126), the text
 // most lines of most files hold, which needs no decoding.
 bool IsPlainAscii(std::string_view text);

@@ -64,4 +64,14 @@ inline std::string TrimPathField(const PathField& field) {
   return text;
 }
 
+// The database directory of the run, ending in a separator: the field
+// without its trailing blanks. Every reader of the settings takes the
+// directory from here.
+inline std::string_view RunDatabaseDir(const RunSettings& settings) {
+  std::string_view text(settings.databaseDir.data(),
+                        settings.databaseDir.size());
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 #endif  // LINDEN_PLATFORM_RUN_SETTINGS_H_

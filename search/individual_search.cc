@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "database/individual_scan.h"
+#include "database/database_view.h"
 #include "database/individual_summary.h"
 #include "search/search_form.h"
 #include "ui/console.h"
@@ -150,11 +150,14 @@ void SearchIndividual(std::string_view databaseDir, int32_t& foundRin,
       static_cast<int16_t>(normalFore), static_cast<int16_t>(normalBack),
       static_cast<int16_t>(alertFore), static_cast<int16_t>(alertBack)};
   SearchCriteria criteria;
-  if (EnterSearchCriteria(databaseDir, criteria, normalFore, normalBack,
-                          alertFore, alertBack) == CriteriaQuit) {
+  // The lookups read one entry at a time, as the walk visits them.
+  DatabaseView names(databaseDir, 0);
+  if (EnterSearchCriteria(names, criteria, normalFore, normalBack, alertFore,
+                          alertBack) == CriteriaQuit) {
     foundRin = -1;
     return;
   }
+  CloseDatabaseView(names);
   ShowSearching(colours);
   ScanIndividuals(databaseDir, criteria, foundRin, colours, individual);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/database_view.h"
 #include "database/name_lookup.h"
 #include "dates/typed_date.h"
 #include "search/field_editor.h"
@@ -126,13 +127,13 @@ bool TakeSexCriterion(std::string& sex, SearchCriteria& criteria) {
 
 // Derives the criterion of the field just left from its text; false when
 // the text is refused and the field must be edited again.
-bool TakeCriterion(std::string_view databaseDir, SearchField field,
+bool TakeCriterion(DatabaseView& view, SearchField field,
                    SearchCriteria& criteria) {
   const FieldLayout& layout = kFields[field];
   std::string& text = criteria.texts[field];
   switch (layout.kind) {
     case KindName: {
-      NameRef nameRef = text.empty() ? 0 : FindName(databaseDir, text);
+      NameRef nameRef = text.empty() ? 0 : FindName(view, text);
       criteria.*layout.nameCriterion = nameRef;
       return text.empty() || nameRef != 0;
     }
@@ -162,7 +163,7 @@ SearchField FieldAfter(SearchField field, FieldExit fieldExit) {
 
 }  // namespace
 
-CriteriaEnd EnterSearchCriteria(std::string_view databaseDir,
+CriteriaEnd EnterSearchCriteria(DatabaseView& view,
                                 SearchCriteria& criteria, int normalFore,
                                 int normalBack, int alertFore, int alertBack) {
   criteria = SearchCriteria{};
@@ -181,7 +182,7 @@ CriteriaEnd EnterSearchCriteria(std::string_view databaseDir,
       field = FieldSurname;
       continue;
     }
-    if (!TakeCriterion(databaseDir, field, criteria)) continue;
+    if (!TakeCriterion(view, field, criteria)) continue;
     if (fieldExit == ExitSearch) return CriteriaSearch;
     field = FieldAfter(field, fieldExit);
   }

@@ -11,6 +11,8 @@
 
 #include "database/records.h"
 
+struct DatabaseView;
+
 // How the field editor was left.
 enum FieldExit : int16_t {
   ExitNext = 0,       // Enter or Tab
@@ -93,8 +95,9 @@ enum CriteriaEnd : int16_t {
 
 // Clears `criteria`, draws the form with its key legend and lets the user
 // fill it in. Names and places are looked up in NAME2.DAT and dates encoded
-// as each field is left; a field that is refused is edited again.
-CriteriaEnd EnterSearchCriteria(std::string_view databaseDir,
+// as each field is left, read through `view`; a field that is refused is
+// edited again.
+CriteriaEnd EnterSearchCriteria(DatabaseView& view,
                                 SearchCriteria& criteria, int normalFore,
                                 int normalBack, int alertFore, int alertBack);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "database/database_view.h"
 #include "tests/kit/keys.h"
 #include "tests/kit/test_support.h"
 #include "ui/console.h"
@@ -51,8 +52,9 @@ class SearchCriteriaTest : public ::testing::Test {
 
   CriteriaEnd Run(const std::vector<KeyCode>& keys) {
     for (KeyCode key : keys) platform.console.AddKeys({key});
-    return EnterSearchCriteria(directory.Prefix(), criteria, kNormalFore,
-                               kNormalBack, kAlertFore, kAlertBack);
+    DatabaseView view(directory.Prefix(), 0);
+    return EnterSearchCriteria(view, criteria, kNormalFore, kNormalBack,
+                               kAlertFore, kAlertBack);
   }
 
   // Runs the keys and stops where the dialogue waits for the next one.

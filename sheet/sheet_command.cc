@@ -234,6 +234,7 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   // read is kept: a database of 32,767 individuals takes some 4 MB.
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
+  view.keepNames = true;
   SheetSink bytes(StreamWriter(run), run.utf8);
   SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
                    !run.options.all && run.options.rins.size() == 1);

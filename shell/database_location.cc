@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/database_view.h"
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "shell/config_file.h"
@@ -61,15 +62,17 @@ bool Fail(ValidationFailure failure) {
   return false;
 }
 
+// From here on the run takes the directory from its settings.
 void PrepareRun(ShellState& state) {
   const std::string& dir = state.databaseDir;
   RunSettings& settings = state.settings;
   if (FileExists(dir + std::string(kConfigFileName))) {
     LoadConfigFile(dir, settings);
   }
-  settings.individualCount = ReadRecordCount(dir, kIndividualFileName);
-  settings.marriageCount = ReadRecordCount(dir, kMarriageFileName);
   settings.databaseDir = PadPathField(dir);
+  DatabaseView view(RunDatabaseDir(settings), 0);
+  settings.individualCount = ReadRecordCount(view, kIndividualFile);
+  settings.marriageCount = ReadRecordCount(view, kMarriageFile);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(DatabaseLocationTest, AcceptedDirectoryPreparesTheRun) {
   EXPECT_EQ(state.databaseDir, directory.path() + "\\");
   EXPECT_EQ(state.settings.individualCount, 250);
   EXPECT_EQ(state.settings.marriageCount, 17);
-  EXPECT_EQ(TrimPathField(state.settings.databaseDir), state.databaseDir);
+  EXPECT_EQ(RunDatabaseDir(state.settings), state.databaseDir);
 }
 
 TEST_F(DatabaseLocationTest, ConfigurationIsLoadedOnlyWhenPresent) {

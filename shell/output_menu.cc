@@ -69,7 +69,7 @@ bool LeadsToDatabaseFile(const ShellState& state, const std::string& path) {
   if (IsDatabaseFileName(path)) return true;
   FileIdentity identity;
   return Files().IdentifyFile(path, identity) &&
-         IsDatabaseFile(state.databaseDir, identity);
+         IsDatabaseFile(RunDatabaseDir(state.settings), identity);
 }
 
 // One pass of the dialog; false when the user should be asked again.
@@ -79,7 +79,8 @@ bool ChooseOutputFile(ShellState& state) {
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   if (answer.empty()) answer = std::string(kDefaultOutputFile);
   const std::string path =
-      IsFullPath(answer) ? answer : state.databaseDir + answer;
+      IsFullPath(answer) ? answer
+                         : std::string(RunDatabaseDir(state.settings)) + answer;
   // The run keeps the file name in a field of fixed length; a longer one
   // would name another file.
   if (path.size() > kPathFieldLength) {

@@ -153,7 +153,7 @@ int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 void CarryOut(int item, ShellState& state) {
   RunSettings& s = state.settings;
   if (item < 1 || item > kPrinterMenuItemCount) {
-    SaveConfigFile(state.databaseDir, s);
+    SaveConfigFile(RunDatabaseDir(s), s);
     return;
   }
   const PrinterMenuRow& row = kPrinterMenu[item - 1];
@@ -176,7 +176,7 @@ void CarryOut(int item, ShellState& state) {
       s.printNotes = Toggled(s.printNotes);
       break;
     case PrinterAction::kSave:
-      SaveConfigFile(state.databaseDir, s);
+      SaveConfigFile(RunDatabaseDir(s), s);
       break;
   }
 }

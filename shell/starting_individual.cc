@@ -51,7 +51,9 @@ bool RinInRange(const ShellState& state, int32_t rin) {
 }
 
 void WriteWorksheet(ShellState& state) {
-  WorksheetWriter(state.rin, state.individual, state.marriage, state.settings);
+  DatabaseView view(RunDatabaseDir(state.settings));
+  WorksheetWriter(state.rin, state.individual, state.marriage, state.settings,
+                  view, nullptr);
 }
 
 void ShowRangeMessage(const ShellState& state) {
@@ -86,7 +88,7 @@ void KnowRin(ShellState& state) {
   }
   DrawSearchForm();
   {
-    DatabaseView view(state.databaseDir);
+    DatabaseView view(RunDatabaseDir(state.settings));
     ReadIndividual(view, state.rin, state.individual);
     ShowIndividualSummary(view, kColours.normalFore, kColours.normalBack,
                           state.individual);
@@ -98,9 +100,9 @@ void KnowRin(ShellState& state) {
 
 void SearchStart(ShellState& state) {
   state.rin = 0;
-  SearchIndividual(state.databaseDir, state.rin, kColours.normalFore,
-                   kColours.normalBack, kColours.alertFore, kColours.alertBack,
-                   state.individual);
+  SearchIndividual(RunDatabaseDir(state.settings), state.rin,
+                   kColours.normalFore, kColours.normalBack,
+                   kColours.alertFore, kColours.alertBack, state.individual);
   if (state.rin > 0) {
     WriteWorksheet(state);
     WorksheetPause();
@@ -127,7 +129,7 @@ void ShowSkippedCount(const ShellState& state, int32_t skipped) {
 // is waited for: a deleted record's notice, a printer message) and, for the
 // output file, written through one device for the batch.
 void RunBatch(ShellState& state, const std::string& path) {
-  DatabaseView view(TrimPathField(state.settings.databaseDir));
+  DatabaseView view(RunDatabaseDir(state.settings));
   BatchOutput output(state.settings);
   RinBatchFile batch;
   OpenRinBatchFile(path, batch);
@@ -152,7 +154,7 @@ void RunBatch(ShellState& state, const std::string& path) {
 void FileInput(ShellState& state) {
   std::string answer = ReadDialogAnswer("Location and name of input file: ");
   if (answer.empty()) answer = std::string(kDefaultBatchFile);
-  const std::string path = state.databaseDir + answer;
+  const std::string path = std::string(RunDatabaseDir(state.settings)) + answer;
   // A pattern names no one file to read.
   const bool pattern = answer.find_first_of("*?") != std::string::npos;
   if (pattern || !FileExists(path)) {

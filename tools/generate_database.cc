@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builder/database_builder.h"
-#include "builder/database_directory.h"
+#include "builder/database_writer.h"
 #include "builder/family_generator.h"
 #include "command/command_options.h"
 #include "command/command_output.h"
@@ -78,8 +78,9 @@ int Run(const std::vector<std::string>& arguments) {
   }
   const std::string& dir = line.operands[0];
   DatabasePlan plan = GenerateFamilyDatabase(static_cast<int32_t>(count), seed);
-  if (!PrepareDatabaseDirectory(dir, !line.given.empty(), error) ||
-      !BuildDatabase(plan, dir, error)) {
+  BuiltDatabase built;
+  if (!ComposeDatabase(plan, built, error) ||
+      !WriteNewDatabase(built, dir, !line.given.empty(), error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "builder/database_description.h"
-#include "builder/database_directory.h"
+#include "builder/database_writer.h"
 #include "command/command_options.h"
 #include "command/command_output.h"
 
@@ -87,8 +87,7 @@ int Run(const std::vector<std::string>& arguments) {
     CommandMessages() << DescriptionError(path, error) << '\n';
     return 1;
   }
-  if (!PrepareDatabaseDirectory(dir, !line.given.empty(), error) ||
-      !WriteDatabase(built, dir, error)) {
+  if (!WriteNewDatabase(built, dir, !line.given.empty(), error)) {
     CommandMessages() << kProgram << ": " << error << '\n';
     return 1;
   }

@@ -216,7 +216,7 @@ class FileSink : public OutputSink {
   void BeginWorksheet(std::string_view title) override {
     const std::string path = TrimPathField(settings_.outputFileName);
     if (!fileOpen_) {
-      const std::string databaseDir = TrimPathField(settings_.databaseDir);
+      const std::string databaseDir(RunDatabaseDir(settings_));
       RunWithRetry(
           [&] { return OpenOutsideDatabase(path, databaseDir, file_); });
       fileOpen_ = true;
@@ -278,7 +278,7 @@ void ProtectDatabaseFromPrinter(const RunSettings& settings) {
   Printer().ProtectNames(
       [](std::string_view path) { return IsDatabaseFileName(path); });
   Printer().ProtectFiles(
-      [databaseDir = TrimPathField(settings.databaseDir)](
+      [databaseDir = std::string(RunDatabaseDir(settings))](
           const FileIdentity& identity) {
         return IsDatabaseFile(databaseDir, identity);
       });

@@ -1,10 +1,9 @@
 #include "worksheet/marriages.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "database/database_view.h"
@@ -17,6 +16,15 @@ constexpr std::string_view kBlankSpouseHead =
     "Spouse: __________________ marriage date: ____________";
 constexpr std::string_view kBlankSpouseTail =
     " at ______________, ______________, ______________, ______________";
+constexpr std::string_view kMarriagesWord = "marriages";
+constexpr std::string_view kChildrenWord = "children";
+constexpr std::string_view kGrandchildrenWord = "grandchildren";
+constexpr int kChildIndent = 2;
+constexpr int kChildMarriageIndent = 4;
+constexpr int kGrandchildIndent = 8;
+// Room for the longest entry and its place, so that the buffers grow once.
+constexpr size_t kLineReserve = 192;
+constexpr size_t kPlaceReserve = 96;
 
 // How often one record is listed in one worksheet. Each child's walk
 // lists the marriages in which the child is a spouse; such a listing is
@@ -32,15 +40,36 @@ constexpr std::string_view kBlankSpouseTail =
 // share chains between many records (every child leading to the same
 // marriages, every marriage to the same children) are cut at these
 // numbers, so that a worksheet stays within a few lines per record of the
-// database.
+// database; and no list goes on past kMostListedEntries, so that a chain
+// running through the whole database gives a short worksheet.
 constexpr uint8_t kMostChildListings = 1;
 constexpr uint8_t kMostOtherMarriageListings = 2;
 
 // Times listed so far, by RIN or by MarriageRef.
 using Listings = std::unordered_map<int32_t, uint8_t>;
 
+// One marriage of the worksheet's individual, as read on the walk.
+struct MarriageSlot {
+  int32_t spouse = 0;      // 0: none
+  int32_t firstChild = 0;  // 0: none
+  PafDate date{};
+  PlaceRefs place{};
+};
+
+struct ChildSlot {
+  int32_t rin = 0;
+  MarriageRef marriage = 0;  // 0 when none or above the marriage count
+  uint8_t sex = 0;
+  IndividualRecord record{};  // as read on the way
+};
+
+// The links of one chain seen so far; a chain holds at most
+// kMostListedEntries + 1 of them.
+using ChainSeen = std::vector<int32_t>;
+
 // What every step of the walk needs: the channel, the settings and the two
-// working records, and what the worksheet has listed so far.
+// working records, what the worksheet has listed so far, and the buffers
+// its lines are made in.
 struct FamilyWalk {
   WorksheetOutput& output;
   const RunSettings& settings;
@@ -51,49 +80,52 @@ struct FamilyWalk {
   Listings otherMarriageListings{};  // marriages of others, see above
   // The marriage each grandchild is listed under, by RIN.
   std::unordered_map<int32_t, int32_t> grandchildOwners{};
+  std::string line{};
+  std::string place{};
+  // Working lists, one for each level of the walk that may be under way
+  // at once: a chain being collected, a child's marriages, the children of
+  // a marriage and the grandchildren of a child's marriage.
+  ChainSeen chainSeen{};
+  ChainSeen childMarriagesSeen{};
+  std::vector<ChildSlot> children{};
+  std::vector<ChildSlot> grandchildren{};
 };
 
-// One marriage of the worksheet's individual, as read on the walk.
-struct MarriageSlot {
-  int32_t spouse = 0;      // 0: none
-  int32_t firstChild = 0;  // 0: none
-  std::string dateText;
-  std::string placeText;
-};
-
-struct ChildSlot {
-  int32_t rin = 0;
-  MarriageRef marriage = 0;  // 0 when none or above the marriage count
-  uint8_t sex = 0;
-};
+bool Seen(const ChainSeen& seen, int32_t link) {
+  return std::find(seen.begin(), seen.end(), link) != seen.end();
+}
 
 bool SplitForm(const FamilyWalk& walk) {
   return walk.settings.outputTarget == OutputPrinter &&
          walk.settings.compressed == kFalse;
 }
 
-std::string SexText(uint8_t sex) {
-  return std::string(1, static_cast<char>(sex));
-}
-
-// An entry as one line, or as the head and the split tail on two lines.
-void PutEntry(FamilyWalk& walk, const std::string& head,
-              const std::string& tail, const std::string& splitTail) {
+// The entry whose head is in walk.line and whose place is in walk.place:
+// one line, the head followed by `lead` and the place, or in the split
+// form the head and then `splitLead` and the place on a line of its own.
+void PutEntry(FamilyWalk& walk, std::string_view lead,
+              std::string_view splitLead) {
+  std::string& line = walk.line;
   if (SplitForm(walk)) {
-    PutLine(walk.output, head);
-    PutLine(walk.output, splitTail);
+    PutLine(walk.output, line);
+    line.assign(splitLead);
   } else {
-    PutLine(walk.output, head + tail);
+    line += lead;
   }
+  line += walk.place;
+  PutLine(walk.output, line);
 }
 
 // The full name of a spouse, read wherever the RIN points (a record past
 // the end of the file reads as an empty one); RIN 0, no spouse, gives the
 // name of an empty record (the given-name fill alone).
-std::string SpouseName(FamilyWalk& walk, int32_t rin) {
-  if (rin == 0) return FormatFullName(walk.view, IndividualRecord{});
+void AppendSpouseName(FamilyWalk& walk, int32_t rin) {
+  if (rin == 0) {
+    AppendFullName(walk.view, IndividualRecord{}, walk.line);
+    return;
+  }
   ReadIndividual(walk.view, rin, walk.individual);
-  return FormatFullName(walk.view, walk.individual);
+  AppendFullName(walk.view, walk.individual, walk.line);
 }
 
 // Counts one more listing of `index` in `listings`; false, and nothing
@@ -105,39 +137,60 @@ bool TakeListing(Listings& listings, int32_t index, uint8_t most) {
   return true;
 }
 
+void PutCutLine(FamilyWalk& walk, int indent, std::string_view what) {
+  PutLine(walk.output, CutListLine(indent, what));
+  CheckPage(walk.output);
+}
+
 // The individual's own marriages in chain order; the chain ends at a link
-// of 0 or at a marriage it has already been through.
+// of 0, at a marriage it has already been through, or after
+// kMostListedEntries of them (`cut` then tells so).
 std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
-                                           const IndividualRecord& person) {
+                                           const IndividualRecord& person,
+                                           bool& cut) {
   std::vector<MarriageSlot> slots;
-  std::unordered_set<int32_t> visited;
+  ChainSeen& seen = walk.chainSeen;
+  seen.clear();
   const bool husband = person.sex == 'M';
   int32_t ref = person.firstMarriage;
-  while (ref != 0 && visited.insert(ref).second) {
-    ReadMarriage(walk.view, static_cast<MarriageRef>(ref),
-                 walk.marriage);
+  while (ref != 0 && !Seen(seen, ref)) {
+    if (seen.size() == kMostListedEntries) {
+      cut = true;
+      break;
+    }
+    seen.push_back(ref);
+    ReadMarriage(walk.view, static_cast<MarriageRef>(ref), walk.marriage);
     const MarriageRecord& marriage = walk.marriage;
     MarriageSlot slot;
-    slot.dateText = FormatPafDate(marriage.marriageDate);
-    slot.placeText = FormatMarriagePlace(walk.view, marriage);
+    slot.date = marriage.marriageDate;
+    slot.place = MarriagePlaceRefs(marriage);
     slot.firstChild = marriage.firstChild;
     slot.spouse = husband ? marriage.wife : marriage.husband;
     ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
-    slots.push_back(std::move(slot));
+    slots.push_back(slot);
   }
   return slots;
 }
 
-// A sibling chain in chain order, each individual read once on the way.
+// A sibling chain in chain order, each individual read once on the way and
+// kept with its slot.
 // The chain ends at a link of 0, at an individual it has already been
-// through, or at one that `admit(rin)` refuses.
+// through, at one that `admit(rin)` refuses, or after kMostListedEntries
+// of them (`cut` then tells so).
 template <typename Admit>
-std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
-                                       Admit admit) {
-  std::vector<ChildSlot> children;
-  std::unordered_set<int32_t> visited;
+void CollectChildren(FamilyWalk& walk, int32_t firstRin, Admit admit,
+                     std::vector<ChildSlot>& children, bool& cut) {
+  children.clear();
+  ChainSeen& seen = walk.chainSeen;
+  seen.clear();
   int32_t rin = firstRin;
-  while (rin != 0 && visited.insert(rin).second && admit(rin)) {
+  while (rin != 0 && !Seen(seen, rin)) {
+    if (seen.size() == kMostListedEntries) {
+      cut = true;
+      break;
+    }
+    seen.push_back(rin);
+    if (!admit(rin)) break;
     ReadIndividual(walk.view, rin, walk.individual);
     const IndividualRecord& child = walk.individual;
     ChildSlot slot;
@@ -146,42 +199,56 @@ std::vector<ChildSlot> CollectChildren(FamilyWalk& walk, int32_t firstRin,
       slot.marriage = child.firstMarriage;
     }
     slot.sex = child.sex;
+    slot.record = child;
     children.push_back(slot);
     rin = child.nextSibling;
   }
-  return children;
 }
 
 void WriteSpouseEntry(FamilyWalk& walk, const MarriageSlot& slot) {
   PutLine(walk.output, "");
   if (slot.spouse != 0) {
-    std::string head = "Spouse: " + SpouseName(walk, slot.spouse) +
-                       " marriage date:" + slot.dateText;
-    std::string tail = " at " + slot.placeText;
-    PutEntry(walk, head, tail, tail);
+    walk.line.assign("Spouse: ");
+    AppendSpouseName(walk, slot.spouse);
+    walk.line += " marriage date:";
+    AppendPafDate(slot.date, walk.line);
+    walk.place.clear();
+    AppendPlace(walk.view, slot.place, walk.place);
+    PutEntry(walk, " at ", " at ");
   } else {
-    PutEntry(walk, std::string(kBlankSpouseHead),
-             std::string(kBlankSpouseTail), std::string(kBlankSpouseTail));
+    walk.line.assign(kBlankSpouseHead);
+    walk.place.assign(kBlankSpouseTail);
+    PutEntry(walk, "", "");
   }
   CheckPage(walk.output);
 }
 
 // The children of marriage `ref` as its grandchildren.
 void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
-  std::vector<ChildSlot> grandchildren =
-      CollectChildren(walk, firstRin, [&walk, ref](int32_t rin) {
+  std::vector<ChildSlot>& grandchildren = walk.grandchildren;
+  bool cut = false;
+  CollectChildren(
+      walk, firstRin,
+      [&walk, ref](int32_t rin) {
         return walk.grandchildOwners.try_emplace(rin, ref).first->second ==
                ref;
-      });
+      },
+      grandchildren, cut);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    ReadIndividual(walk.view, it->rin, walk.individual);
+    walk.individual = it->record;
     const IndividualRecord& grandchild = walk.individual;
-    std::string head = "        grandchild: (" + SexText(grandchild.sex) +
-                       ") " + FormatFullName(walk.view, grandchild) +
-                       " " + FormatPafDate(grandchild.birthDate);
-    std::string place = FormatEventPlace(walk.view, grandchild, 1);
-    PutEntry(walk, head, " at " + place, "          at " + place);
+    std::string& line = walk.line;
+    line.assign("        grandchild: (");
+    line += static_cast<char>(grandchild.sex);
+    line += ") ";
+    AppendFullName(walk.view, grandchild, line);
+    line += ' ';
+    AppendPafDate(grandchild.birthDate, line);
+    walk.place.clear();
+    AppendEventPlace(walk.view, grandchild, kBirthEvent, walk.place);
+    PutEntry(walk, " at ", "          at ");
   }
+  if (cut) PutCutLine(walk, kGrandchildIndent, kGrandchildrenWord);
 }
 
 // One marriage of a child, read into the working record, then the
@@ -189,19 +256,20 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
 // reference.
 int32_t WriteChildMarriage(FamilyWalk& walk, const ChildSlot& child,
                            int32_t ref) {
-  const MarriageRecord& marriage = walk.marriage;
+  const MarriageRecord marriage = walk.marriage;
   const bool male = child.sex == 'M';
   const int32_t spouse = male ? marriage.wife : marriage.husband;
   const int32_t next =
       male ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
-  const int32_t firstChild = marriage.firstChild;
-  const std::string date = FormatPafDate(marriage.marriageDate);
-  const std::string place = FormatMarriagePlace(walk.view, marriage);
-  std::string head = std::string(male ? "    wife: " : "    husband: ") +
-                     SpouseName(walk, spouse) + " marriage date:" + date;
-  PutEntry(walk, head, " at " + place, "     at " + place);
+  walk.line.assign(male ? "    wife: " : "    husband: ");
+  AppendSpouseName(walk, spouse);
+  walk.line += " marriage date:";
+  AppendPafDate(marriage.marriageDate, walk.line);
+  walk.place.clear();
+  AppendMarriagePlace(walk.view, marriage, walk.place);
+  PutEntry(walk, " at ", "     at ");
   CheckPage(walk.output);
-  WriteGrandchildren(walk, ref, firstChild);
+  WriteGrandchildren(walk, ref, marriage.firstChild);
   return next;
 }
 
@@ -212,12 +280,18 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
     return;
   }
   // The chain ends at a link of 0, at a marriage it has already been
-  // through, or at a marriage of others listed twice already.
-  std::unordered_set<int32_t> visited;
+  // through, at a marriage of others listed twice already, or after
+  // kMostListedEntries marriages.
+  ChainSeen& seen = walk.childMarriagesSeen;
+  seen.clear();
   int32_t ref = child.marriage;
-  while (ref != 0 && visited.insert(ref).second) {
-    ReadMarriage(walk.view, static_cast<MarriageRef>(ref),
-                 walk.marriage);
+  while (ref != 0 && !Seen(seen, ref)) {
+    if (seen.size() == kMostListedEntries) {
+      PutCutLine(walk, kChildMarriageIndent, kMarriagesWord);
+      return;
+    }
+    seen.push_back(ref);
+    ReadMarriage(walk.view, static_cast<MarriageRef>(ref), walk.marriage);
     const bool own = walk.marriage.husband == child.rin ||
                      walk.marriage.wife == child.rin;
     if (!own && !TakeListing(walk.otherMarriageListings, ref,
@@ -230,30 +304,48 @@ void WriteChildMarriages(FamilyWalk& walk, const ChildSlot& child) {
 
 void WriteChildEntry(FamilyWalk& walk, uint8_t sex) {
   const IndividualRecord& child = walk.individual;
-  std::string head = "  Child: (" + SexText(sex) + ") " +
-                     FormatFullName(walk.view, child) +
-                     FormatPafDate(child.birthDate);
-  std::string place = FormatEventPlace(walk.view, child, 1);
+  std::string& line = walk.line;
+  line.assign("  Child: (");
+  line += static_cast<char>(sex);
+  line += ") ";
+  AppendFullName(walk.view, child, line);
+  AppendPafDate(child.birthDate, line);
+  walk.place.clear();
+  AppendEventPlace(walk.view, child, kBirthEvent, walk.place);
   const bool printer = walk.settings.outputTarget == OutputPrinter;
-  PutEntry(walk, head, (printer ? "   at " : " ") + place, "   at " + place);
+  PutEntry(walk, printer ? "   at " : " ", "   at ");
   CheckPage(walk.output);
 }
 
 // The children in the reverse of their chain order, each with its
 // marriages.
 void WriteChildren(FamilyWalk& walk, int32_t firstChild) {
-  std::vector<ChildSlot> children =
-      CollectChildren(walk, firstChild, [&walk](int32_t rin) {
+  std::vector<ChildSlot>& children = walk.children;
+  bool cut = false;
+  CollectChildren(
+      walk, firstChild,
+      [&walk](int32_t rin) {
         return TakeListing(walk.childListings, rin, kMostChildListings);
-      });
+      },
+      children, cut);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    ReadIndividual(walk.view, it->rin, walk.individual);
+    walk.individual = it->record;
     WriteChildEntry(walk, it->sex);
     WriteChildMarriages(walk, *it);
   }
+  if (cut) PutCutLine(walk, kChildIndent, kChildrenWord);
 }
 
 }  // namespace
+
+std::string CutListLine(int indent, std::string_view what) {
+  std::string line(static_cast<size_t>(std::max(indent, 0)), ' ');
+  line += "... list cut here: the database links more than ";
+  line += std::to_string(kMostListedEntries);
+  line += ' ';
+  line += what;
+  return line;
+}
 
 void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
                     const IndividualRecord& person,
@@ -268,9 +360,13 @@ void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
     CheckPage(output);
     return;
   }
-  for (const MarriageSlot& slot : CollectMarriages(walk, self)) {
+  walk.line.reserve(kLineReserve);
+  walk.place.reserve(kPlaceReserve);
+  bool cut = false;
+  for (const MarriageSlot& slot : CollectMarriages(walk, self, cut)) {
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     WriteSpouseEntry(walk, slot);
     WriteChildren(walk, slot.firstChild);
   }
+  if (cut) PutCutLine(walk, 0, kMarriagesWord);
 }

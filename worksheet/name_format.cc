@@ -1,6 +1,5 @@
 #include "worksheet/name_format.h"
 
-#include <array>
 #include <string>
 
 #include "database/database_view.h"
@@ -11,104 +10,80 @@ namespace {
 constexpr std::string_view kGivenNameFill = "________________ ";
 constexpr std::string_view kPlaceFill = "____________";
 
-// A given name and a blank after the name built so far, when it has a
-// text.
-void AppendGivenName(DatabaseView& view, NameRef given, std::string& name) {
-  const size_t before = name.size();
-  AppendNameText(view, given, name);
-  if (name.size() > before) name += ' ';
-}
-
-using PlaceRefs = std::array<NameRef, 4>;
-
-PlaceRefs EventPlaceRefs(const IndividualRecord& individual, int event) {
-  switch (event) {
-    case 1:
-      return {individual.birthPlace1, individual.birthPlace2,
-              individual.birthPlace3, individual.birthPlace4};
-    case 2:
-      return {individual.christeningPlace1, individual.christeningPlace2,
-              individual.christeningPlace3, individual.christeningPlace4};
-    case 3:
-      return {individual.deathPlace1, individual.deathPlace2,
-              individual.deathPlace3, individual.deathPlace4};
-    case 4:
-      return {individual.burialPlace1, individual.burialPlace2,
-              individual.burialPlace3, individual.burialPlace4};
-    default:
-      return {0, 0, 0, 0};  // no such event: nothing known
-  }
-}
-
-std::string JoinPlace(DatabaseView& view, const PlaceRefs& refs) {
-  std::string place;
-  place.reserve(4 * (kNameTextSize + 2));
-  for (size_t part = 0; part < refs.size(); ++part) {
-    if (part > 0) place += ", ";
-    if (refs[part] == 0) {
-      place += kPlaceFill;
-    } else {
-      AppendNameText(view, refs[part], place);
-    }
-  }
-  return place;
+// A given name and a blank after it, when it has a text.
+void AppendGivenName(DatabaseView& view, NameRef given, std::string& text) {
+  const size_t before = text.size();
+  AppendNameText(view, given, text);
+  if (text.size() > before) text += ' ';
 }
 
 }  // namespace
 
-std::string FormatFullName(DatabaseView& view,
-                           const IndividualRecord& individual) {
+void AppendPlace(DatabaseView& view, const PlaceRefs& refs,
+                 std::string& text) {
+  for (size_t part = 0; part < refs.size(); ++part) {
+    if (part > 0) text += ", ";
+    if (refs[part] == 0) {
+      text += kPlaceFill;
+    } else {
+      AppendNameText(view, refs[part], text);
+    }
+  }
+}
+
+void AppendFullName(DatabaseView& view, const IndividualRecord& individual,
+                    std::string& text) {
   // The given names (the fill when the first is empty), the surname in
   // capitals, the title; no blanks at the end.
-  std::string name;
-  name.reserve(6 * (kNameTextSize + 1) + kGivenNameFill.size());
-  AppendNameText(view, individual.given1, name);
-  if (name.empty()) {
-    name = kGivenNameFill;
+  const size_t start = text.size();
+  AppendNameText(view, individual.given1, text);
+  if (text.size() == start) {
+    text += kGivenNameFill;
   } else {
-    name += ' ';
+    text += ' ';
   }
-  AppendGivenName(view, individual.given2, name);
-  AppendGivenName(view, individual.given3, name);
-  const size_t surname = name.size();
-  AppendNameText(view, individual.surname, name);
-  for (size_t i = surname; i < name.size(); ++i) {
-    name[i] = UpperCaseLetter(name[i]);
+  AppendGivenName(view, individual.given2, text);
+  AppendGivenName(view, individual.given3, text);
+  const size_t surname = text.size();
+  AppendNameText(view, individual.surname, text);
+  for (size_t i = surname; i < text.size(); ++i) {
+    text[i] = UpperCaseLetter(text[i]);
   }
   if (individual.title != 0) {
-    name += ' ';
-    AppendNameText(view, individual.title, name);
+    text += ' ';
+    AppendNameText(view, individual.title, text);
   }
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
+  while (text.size() > start && text.back() == ' ') text.pop_back();
 }
 
-std::string FormatEventPlace(DatabaseView& databaseDir,
-                             const IndividualRecord& individual, int event) {
-  return JoinPlace(databaseDir, EventPlaceRefs(individual, event));
+void AppendEventPlace(DatabaseView& view, const IndividualRecord& individual,
+                      IndividualEvent event, std::string& text) {
+  AppendPlace(view, EventPlaceRefs(individual, event), text);
 }
 
-std::string FormatMarriagePlace(DatabaseView& databaseDir,
-                                const MarriageRecord& marriage) {
-  return JoinPlace(databaseDir,
-                   {marriage.marriagePlace1, marriage.marriagePlace2,
-                    marriage.marriagePlace3, marriage.marriagePlace4});
+void AppendMarriagePlace(DatabaseView& view, const MarriageRecord& marriage,
+                         std::string& text) {
+  AppendPlace(view, MarriagePlaceRefs(marriage), text);
 }
 
-std::string FormatFullName(std::string_view databaseDir,
+std::string FormatFullName(DatabaseView& view,
                            const IndividualRecord& individual) {
-  DatabaseView view(databaseDir);
-  return FormatFullName(view, individual);
+  std::string text;
+  AppendFullName(view, individual, text);
+  return text;
 }
 
-std::string FormatEventPlace(std::string_view databaseDir,
-                             const IndividualRecord& individual, int event) {
-  DatabaseView view(databaseDir);
-  return FormatEventPlace(view, individual, event);
+std::string FormatEventPlace(DatabaseView& view,
+                             const IndividualRecord& individual,
+                             IndividualEvent event) {
+  std::string text;
+  AppendEventPlace(view, individual, event, text);
+  return text;
 }
 
-std::string FormatMarriagePlace(std::string_view databaseDir,
+std::string FormatMarriagePlace(DatabaseView& view,
                                 const MarriageRecord& marriage) {
-  DatabaseView view(databaseDir);
-  return FormatMarriagePlace(view, marriage);
+  std::string text;
+  AppendMarriagePlace(view, marriage, text);
+  return text;
 }

@@ -1,30 +1,35 @@
 // Full names and place lines of the worksheet, with rules of underscores
-// where the database holds nothing.
+// where the database holds nothing, read through a view of the database.
+// The Append forms add the text to the end of a buffer the caller keeps,
+// so that a worksheet's lines are made without temporary strings.
 #ifndef LINDEN_WORKSHEET_NAME_FORMAT_H_
 #define LINDEN_WORKSHEET_NAME_FORMAT_H_
 
 #include <string>
-#include <string_view>
 
 #include "database/records.h"
 
 struct DatabaseView;
 
 // Given names as stored, the surname in capitals, the title last.
-std::string FormatFullName(std::string_view databaseDir,
-                           const IndividualRecord& individual);
-// Event 1 birth, 2 christening, 3 death, 4 burial: the four place parts
-// joined by ", ", a missing part as 12 underscores.
-std::string FormatEventPlace(std::string_view databaseDir,
-                             const IndividualRecord& individual, int event);
-std::string FormatMarriagePlace(std::string_view databaseDir,
-                                const MarriageRecord& marriage);
+void AppendFullName(DatabaseView& view, const IndividualRecord& individual,
+                    std::string& text);
+// The event's four place parts joined by ", ", a missing part as 12
+// underscores.
+void AppendEventPlace(DatabaseView& view, const IndividualRecord& individual,
+                      IndividualEvent event, std::string& text);
+void AppendMarriagePlace(DatabaseView& view, const MarriageRecord& marriage,
+                         std::string& text);
 
-// The same, read through an open view of the database.
+// Any four place parts so joined.
+void AppendPlace(DatabaseView& view, const PlaceRefs& refs, std::string& text);
+
+// The same texts on their own.
 std::string FormatFullName(DatabaseView& view,
                            const IndividualRecord& individual);
 std::string FormatEventPlace(DatabaseView& view,
-                             const IndividualRecord& individual, int event);
+                             const IndividualRecord& individual,
+                             IndividualEvent event);
 std::string FormatMarriagePlace(DatabaseView& view,
                                 const MarriageRecord& marriage);
 

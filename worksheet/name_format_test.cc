@@ -37,6 +37,7 @@ class NameFormatTest : public ::testing::Test {
 
   HeadlessPlatform platform;
   TempDirectory dir;
+  DatabaseView view{dir.Prefix()};
 };
 
 TEST_F(NameFormatTest, FullNameJoinsGivenNamesSurnameAndTitle) {
@@ -64,16 +65,17 @@ TEST_F(NameFormatTest, FullNameJoinsGivenNamesSurnameAndTitle) {
     individual.given3 = c.given3;
     individual.surname = c.surname;
     individual.title = c.title;
-    EXPECT_EQ(FormatFullName(dir.Prefix(), individual), c.expected)
+    EXPECT_EQ(FormatFullName(view, individual), c.expected)
         << c.expected;
   }
 }
 
 TEST_F(NameFormatTest, NoNamesAtAllNeedNoNameFile) {
   TempDirectory empty;
-  EXPECT_EQ(FormatFullName(empty.Prefix(), IndividualRecord{}),
+  DatabaseView emptyView(empty.Prefix());
+  EXPECT_EQ(FormatFullName(emptyView, IndividualRecord{}),
             std::string(16, '_'));
-  EXPECT_EQ(FormatMarriagePlace(empty.Prefix(), MarriageRecord{}),
+  EXPECT_EQ(FormatMarriagePlace(emptyView, MarriageRecord{}),
             "____________, ____________, ____________, ____________");
 }
 
@@ -96,7 +98,7 @@ TEST_F(NameFormatTest, PlaceJoinsFourPartsWithFillsForMissingOnes) {
     marriage.marriagePlace2 = c.parts[1];
     marriage.marriagePlace3 = c.parts[2];
     marriage.marriagePlace4 = c.parts[3];
-    EXPECT_EQ(FormatMarriagePlace(dir.Prefix(), marriage), c.expected);
+    EXPECT_EQ(FormatMarriagePlace(view, marriage), c.expected);
   }
 }
 
@@ -107,13 +109,13 @@ TEST_F(NameFormatTest, EventNumberSelectsTheEventsPlaceFields) {
   individual.deathPlace3 = kUsa;
   individual.burialPlace4 = kSmith;
   const std::string fill = "____________";
-  EXPECT_EQ(FormatEventPlace(dir.Prefix(), individual, 1),
+  EXPECT_EQ(FormatEventPlace(view, individual, kBirthEvent),
             "Springfield, " + fill + ", " + fill + ", " + fill);
-  EXPECT_EQ(FormatEventPlace(dir.Prefix(), individual, 2),
+  EXPECT_EQ(FormatEventPlace(view, individual, kChristeningEvent),
             fill + ", Ohio, " + fill + ", " + fill);
-  EXPECT_EQ(FormatEventPlace(dir.Prefix(), individual, 3),
+  EXPECT_EQ(FormatEventPlace(view, individual, kDeathEvent),
             fill + ", " + fill + ", USA, " + fill);
-  EXPECT_EQ(FormatEventPlace(dir.Prefix(), individual, 4),
+  EXPECT_EQ(FormatEventPlace(view, individual, kBurialEvent),
             fill + ", " + fill + ", " + fill + ", Smith");
 }
 

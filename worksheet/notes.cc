@@ -1,8 +1,8 @@
 #include "worksheet/notes.h"
 
 #include <array>
-#include <string>
-#include <vector>
+#include <bitset>
+#include <string_view>
 
 #include "database/database_view.h"
 
@@ -33,28 +33,33 @@ void EndNoteLine(WorksheetOutput& output) {
 // The text bytes of one record: runs of ordinary bytes are written whole,
 // byte 1 and the first 0 after a byte that is not 0 end the line.
 void WriteNoteText(WorksheetOutput& output, const NoteRecord& record) {
-  std::string run;
+  const char* text = reinterpret_cast<const char*>(record.data());
+  int runStart = kTextOffset;
   uint8_t previous = record[kTextOffset - 1];
   for (int i = kTextOffset; i < kNoteRecordSize; ++i) {
     const uint8_t byte = record[i];
-    const bool endsLine =
-        byte == kLineBreak || (byte == kFiller && previous != kFiller);
-    if (byte != kLineBreak && byte != kFiller) run += static_cast<char>(byte);
-    if (endsLine) {
-      if (!run.empty()) PutText(output, run);
-      run.clear();
-      EndNoteLine(output);
+    if (byte == kLineBreak || byte == kFiller) {
+      if (i > runStart) {
+        PutText(output, std::string_view(text + runStart,
+                                         static_cast<size_t>(i - runStart)));
+      }
+      runStart = i + 1;
+      if (byte == kLineBreak || previous != kFiller) EndNoteLine(output);
     }
     previous = byte;
   }
-  if (!run.empty()) PutText(output, run);
+  if (kNoteRecordSize > runStart) {
+    PutText(output,
+            std::string_view(text + runStart,
+                             static_cast<size_t>(kNoteRecordSize - runStart)));
+  }
 }
 
 }  // namespace
 
 void WriteNotes(WorksheetOutput& output, DatabaseView& view, uint16_t notes) {
   if (notes == 0) return;
-  std::vector<bool> visited(65536, false);  // by index, 0-65535
+  std::bitset<65536> visited;  // by index, 0-65535
   NoteRecord record;
   for (uint16_t index = notes; index != 0 && !visited[index];) {
     visited[index] = true;
@@ -62,10 +67,4 @@ void WriteNotes(WorksheetOutput& output, DatabaseView& view, uint16_t notes) {
     index = NextNote(record);
     WriteNoteText(output, record);
   }
-}
-
-void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
-                uint16_t notes) {
-  DatabaseView view(databaseDir);
-  WriteNotes(output, view, notes);
 }

@@ -5,7 +5,6 @@
 #define LINDEN_WORKSHEET_NOTES_H_
 
 #include <cstdint>
-#include <string_view>
 
 #include "worksheet/output_channel.h"
 
@@ -15,9 +14,7 @@ struct DatabaseView;
 // 0 writes nothing and opens nothing). The chain ends at a link of 0 or at
 // a record it has already visited; a record past the end of the file reads
 // as all zero bytes. A missing file goes to the run-time error handler.
-void WriteNotes(WorksheetOutput& output, std::string_view databaseDir,
-                uint16_t notes);
-// The same, read through an open view of the database.
+// Read through `view`.
 void WriteNotes(WorksheetOutput& output, DatabaseView& view, uint16_t notes);
 
 #endif  // LINDEN_WORKSHEET_NOTES_H_

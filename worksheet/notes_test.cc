@@ -52,7 +52,8 @@ class NotesTest : public WorksheetFixture {
     settings.outputTarget = OutputFile;
     WorksheetOutput output;
     OpenWorksheetOutput(output, settings, "Notes");
-    WriteNotes(output, dir.Prefix(), index);
+    DatabaseView view(dir.Prefix());
+    WriteNotes(output, view, index);
     CloseWorksheetOutput(output);
     return ShowBytes(ReadHostFile(OutputPath()));
   }
@@ -138,7 +139,8 @@ TEST_F(NotesTest, EveryNoteLineIsCountedAndChecked) {
   settings.paperHeight = 3;
   WorksheetOutput output;
   OpenWorksheetOutput(output, settings, "Notes");
-  WriteNotes(output, dir.Prefix(), 1);
+  DatabaseView view(dir.Prefix());
+  WriteNotes(output, view, 1);
   CloseWorksheetOutput(output);
   // The third line end fills the page; the 100 fours are one counted line,
   // continued at the width of 80.

@@ -104,7 +104,7 @@ class OutputFormsTest : public WorksheetFixture {
     ScopedOutputForms installed(forms);
     std::remove(OutputPath().c_str());
     settings.outputTarget = OutputFile;
-    WorksheetWriter(1, individual, marriage, settings);
+    WriteOneWorksheet(1, individual, marriage, settings);
     return ReadHostFile(OutputPath());
   }
 
@@ -119,7 +119,7 @@ class OutputFormsTest : public WorksheetFixture {
     const size_t start = printer.received.size();
     const int jobs = printer.jobs;
     settings.outputTarget = OutputPrinter;
-    WorksheetWriter(1, individual, marriage, settings);
+    WriteOneWorksheet(1, individual, marriage, settings);
     EXPECT_EQ(printer.jobs, jobs + 1);
     return printer.received.substr(start);
   }

@@ -120,7 +120,7 @@ TEST_F(OutputSinkTest, AMemorySinkTakesWhatTheDevicesTake) {
     ResetPrinterLineWidth();
     printer.received.clear();
     for (int32_t rin = 1; rin <= 4; ++rin) {
-      WorksheetWriter(rin, individual, marriage, settings);
+      WriteOneWorksheet(rin, individual, marriage, settings);
     }
     ResetPrinterLineWidth();
     MemorySink printed;
@@ -130,7 +130,7 @@ TEST_F(OutputSinkTest, AMemorySinkTakesWhatTheDevicesTake) {
     settings.outputTarget = OutputFile;
     std::remove(OutputPath().c_str());
     for (int32_t rin = 1; rin <= 4; ++rin) {
-      WorksheetWriter(rin, individual, marriage, settings);
+      WriteOneWorksheet(rin, individual, marriage, settings);
     }
     MemorySink written;
     WriteAll(written);

@@ -102,7 +102,11 @@ void BM_LargeFamilyWorksheet(benchmark::State& state) {
   IndividualRecord individual;
   MarriageRecord marriage;
   for (auto _ : state) {
-    WorksheetWriter(1, individual, marriage, database.settings);
+    {
+      DatabaseView own(RunDatabaseDir(database.settings));
+      WorksheetWriter(1, individual, marriage, database.settings, own,
+                      nullptr);
+    }
     state.PauseTiming();
     std::remove(database.OutputPath().c_str());
     state.ResumeTiming();
@@ -135,7 +139,9 @@ void BM_BatchOfThousandRins(benchmark::State& state) {
   MarriageRecord marriage;
   for (auto _ : state) {
     for (int32_t rin : rins) {
-      WorksheetWriter(rin, individual, marriage, database.settings);
+      DatabaseView own(RunDatabaseDir(database.settings));
+      WorksheetWriter(rin, individual, marriage, database.settings, own,
+                      nullptr);
     }
     state.PauseTiming();
     std::remove(database.OutputPath().c_str());

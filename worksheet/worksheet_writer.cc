@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "database/database_view.h"
 #include "dates/packed_date.h"
@@ -22,6 +23,8 @@ constexpr int kNoticeBlanks = 60;
 constexpr int kSexColumn = 20;
 constexpr int kSoundexColumn = 30;
 constexpr int kIdColumn = 50;
+// Room for the longest event line: label, date and four place parts.
+constexpr size_t kLineReserve = 160;
 
 // Sound codes of A-Z; -1 separates (vowels, H, W, Y) and is never written.
 constexpr std::array<int8_t, 26> kSoundCodes = {
@@ -112,17 +115,21 @@ bool SplitForm(const RunSettings& settings) {
 }
 
 // "Birth:" and the like: the date text and the event place, on two lines
-// in the split form.
+// in the split form. `line` is the buffer the lines are made in.
 void PutEvent(WorksheetOutput& output, const RunSettings& settings,
-              const std::string& label, const PafDate& date,
-              const std::string& place) {
-  const std::string head = label + FormatPafDate(date);
+              DatabaseView& view, std::string_view label,
+              const IndividualRecord& self, IndividualEvent event,
+              std::string& line) {
+  line.assign(label);
+  AppendPafDate(self.*kEventFields[event].date, line);
   if (SplitForm(settings)) {
-    PutLine(output, head);
-    PutLine(output, " at " + place);
+    PutLine(output, line);
+    line.assign(" at ");
   } else {
-    PutLine(output, head + " at " + place);
+    line += " at ";
   }
+  AppendEventPlace(view, self, event, line);
+  PutLine(output, line);
 }
 
 void PutParents(WorksheetOutput& output, const RunSettings& settings,
@@ -138,16 +145,15 @@ void PutParents(WorksheetOutput& output, const RunSettings& settings,
 }
 
 void PutLaterEvents(WorksheetOutput& output, const RunSettings& settings,
-                    DatabaseView& view, const IndividualRecord& self) {
+                    DatabaseView& view, const IndividualRecord& self,
+                    std::string& line) {
   SetPrinterLineWidth(output);
   CompressedOn(output);
   PutLine(output, "");
-  PutEvent(output, settings, "Christening:", self.christeningDate,
-           FormatEventPlace(view, self, 2));
-  PutEvent(output, settings, "Death:", self.deathDate,
-           FormatEventPlace(view, self, 3));
-  PutEvent(output, settings, "Burial:", self.burialDate,
-           FormatEventPlace(view, self, 4));
+  PutEvent(output, settings, view, "Christening:", self, kChristeningEvent,
+           line);
+  PutEvent(output, settings, view, "Death:", self, kDeathEvent, line);
+  PutEvent(output, settings, view, "Burial:", self, kBurialEvent, line);
 }
 
 void PutNotes(WorksheetOutput& output, const RunSettings& settings,
@@ -187,25 +193,14 @@ void WorksheetWriter(int32_t rin, IndividualRecord& individual,
   PutLine(output, IdentityLine(rin, self, head));
   SetPrinterLineWidth(output);
   CompressedOn(output);
-  PutEvent(output, settings, "Birth:", self.birthDate,
-           FormatEventPlace(view, self, 1));
+  std::string line;
+  line.reserve(kLineReserve);
+  PutEvent(output, settings, view, "Birth:", self, kBirthEvent, line);
   PutParents(output, settings, head);
-  PutLaterEvents(output, settings, view, self);
+  PutLaterEvents(output, settings, view, self, line);
   WriteMarriages(output, view, self, individual, marriage, settings);
   PutNotes(output, settings, view, self);
   CloseWorksheetOutput(output);
-}
-
-void WorksheetWriter(int32_t rin, IndividualRecord& individual,
-                     MarriageRecord& marriage, const RunSettings& settings,
-                     DatabaseView& view) {
-  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
-}
-
-void WorksheetWriter(int32_t rin, IndividualRecord& individual,
-                     MarriageRecord& marriage, const RunSettings& settings) {
-  DatabaseView view(TrimPathField(settings.databaseDir));
-  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
 }
 
 std::string ComputeSoundex(std::string_view surname) {

@@ -12,21 +12,13 @@
 struct DatabaseView;
 class OutputSink;
 
-// Writes the worksheet of `rin` to the device of the target of `settings`,
-// or shows the deleted notice for a deleted record. The two records are
-// working space. The database files of `settings` are opened for the one
-// worksheet.
-void WorksheetWriter(int32_t rin, IndividualRecord& individual,
-                     MarriageRecord& marriage, const RunSettings& settings);
-// The same, read through `view` (which may stay open for many worksheets),
-// laid out for the target of `settings` and delivered to `sink`, or to the
-// target's device when `sink` is null.
+// Writes the worksheet of `rin`, read through `view` (which may stay open
+// for many worksheets) and laid out for the target of `settings`, to
+// `sink`, or to the target's device when `sink` is null; or shows the
+// deleted notice for a deleted record. The two records are working space.
 void WorksheetWriter(int32_t rin, IndividualRecord& individual,
                      MarriageRecord& marriage, const RunSettings& settings,
                      DatabaseView& view, OutputSink* sink);
-void WorksheetWriter(int32_t rin, IndividualRecord& individual,
-                     MarriageRecord& marriage, const RunSettings& settings,
-                     DatabaseView& view);
 
 // The four-character sound code of a surname ("000" when it has no letter).
 std::string ComputeSoundex(std::string_view surname);

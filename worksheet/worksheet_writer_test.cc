@@ -189,7 +189,7 @@ Spouse: Mary JONES marriage date: 3 Jun 1925 at Dayton, Montgomery, Ohio, USA
 TEST_F(WorksheetWriterTest, ScreenTargetShowsTheWorksheetFromTheTop) {
   Build(WorkedExample());
   settings.outputTarget = OutputScreen;
-  WorksheetWriter(25, individual, marriage, settings);
+  WriteOneWorksheet(25, individual, marriage, settings);
   const std::vector<std::string> rows = {
       "                         Worksheet for John Henry SMITH",
       "RIN:  25           Sex: M    Soundex: S530       ID: AB12",
@@ -235,13 +235,13 @@ TEST_F(WorksheetWriterTest, DeletedIndividualShowsTheNoticeAndWritesNothing) {
     settings.outputTarget = target;
     MoveCursor(2, 1);
     WriteText("kept");
-    EXPECT_THROW(WorksheetWriter(26, individual, marriage, settings),
+    EXPECT_THROW(WriteOneWorksheet(26, individual, marriage, settings),
                  ScriptExhausted);
     EXPECT_EQ(ScreenRowUtf8(23), "Individual record is deleted.  Hit <Enter>");
     EXPECT_EQ(ScreenAttributeAt(23, 1), 0x4E);
     EXPECT_EQ(CursorColumn(), 43);
     platform.console.AddKeys({kKeyEscape});
-    WorksheetWriter(26, individual, marriage, settings);
+    WriteOneWorksheet(26, individual, marriage, settings);
     EXPECT_EQ(ScreenRowUtf8(23), "");
     EXPECT_EQ(ScreenAttributeAt(23, 60), 0x17);
     EXPECT_EQ(ScreenRowUtf8(2), "kept");

@@ -62,6 +62,11 @@ offers linden-import da :: dance.ged
 offers linden-import dance.ged d :: db dbx
 offers linden-import -- --v ::
 offers linden-import --v :: --verbose --version
+offers linden-export --gedcom = :: 5.5.1 7.0
+offers linden-export --charset a :: ansel
+offers linden-export -o da :: dance.ged
+offers linden-export --q :: --quiet
+offers linden-export d :: db dbx
 offers linden-mkdb --force dance.ged dbx :: dbx
 offers linden-gendb dbx "" ::
 offers linden dbx d :: db dbx
@@ -87,6 +92,8 @@ try() {
       "$program" $mode "$option=$value" -o "$work/out" "$sample" 1 ;;
     linden-import)
       "$program" $mode "$option=$value" "$work/none.ged" "$work/import" ;;
+    linden-export)
+      "$program" -q $mode "$option=$value" -o "$work/out.ged" "$sample" ;;
     *)
       "$program" $mode "$option=$value" "$work/none" "$work/none" ;;
   esac >/dev/null 2>"$work/error" </dev/null

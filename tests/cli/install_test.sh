@@ -32,11 +32,13 @@ root="$work/root$prefix"
 expected=$(
   cat <<EOF2 | sed '/^$/d' | LC_ALL=C sort
 bin/linden
+bin/linden-export
 bin/linden-gendb
 bin/linden-import
 bin/linden-mkdb
 bin/linden-sheet
 share/bash-completion/completions/linden
+share/bash-completion/completions/linden-export
 share/bash-completion/completions/linden-gendb
 share/bash-completion/completions/linden-import
 share/bash-completion/completions/linden-mkdb
@@ -50,6 +52,7 @@ share/linden/sample/INDIV2.DAT
 share/linden/sample/MARR2.DAT
 share/linden/sample/NAME2.DAT
 share/linden/sample/NOTES2.DAT
+share/man/man1/linden-export.1.gz
 share/man/man1/linden-gendb.1.gz
 share/man/man1/linden-import.1.gz
 share/man/man1/linden-mkdb.1.gz
@@ -67,7 +70,8 @@ if [ "$actual" != "$expected" ]; then
   diff "$work/expected" "$work/actual"
 fi
 
-for program in linden linden-import linden-sheet linden-mkdb linden-gendb; do
+for program in linden linden-import linden-sheet linden-export linden-mkdb \
+    linden-gendb; do
   [ -x "$root/bin/$program" ] || fail "$program is not executable"
   "$root/bin/$program" --version | grep -q "^$program " ||
     fail "the installed $program does not answer --version"

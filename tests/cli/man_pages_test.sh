@@ -33,7 +33,7 @@ for page in "$source"/man/*.[1-8]; do
     [ -s "$work/out" ] && fail "man --warnings -l $name: $(cat "$work/out")"
   fi
 done
-[ "$pages" = 6 ] || fail "$pages pages, not 6"
+[ "$pages" = 7 ] || fail "$pages pages, not 7"
 
 # options_of PROGRAM: the long options its --help names, one a line.
 options_of() {

@@ -51,7 +51,7 @@ for library in libc6 libncursesw6 libstdc++6 libcairo2 libfreetype6 \
 done
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$work/list"
-for path in usr/bin/linden usr/bin/linden-import usr/bin/linden-sheet \
+for path in usr/bin/linden usr/bin/linden-import usr/bin/linden-sheet usr/bin/linden-export \
   usr/bin/linden-mkdb usr/bin/linden-gendb usr/share/man/man1/linden.1.gz \
   usr/share/man/man5/linden.conf.5.gz usr/share/doc/linden/README.md \
   usr/share/linden/sample/NAME2.DAT \

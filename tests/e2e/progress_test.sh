@@ -48,8 +48,10 @@ cmp -s "$WORK/all.txt" "$WORK/quiet.txt" || e2e_fail "--quiet wrote otherwise"
   e2e_fail "linden-sheet failed with standard error in a file"
 [ -s "$WORK/err" ] && e2e_fail "progress into a file: $(head -c 200 "$WORK/err")"
 
-# An import of a large file counts its lines, then its records.
-awk -v n=400000 'BEGIN {
+# An import of a large file counts its lines, then its records; the file
+# is large enough to take seconds even though records past what the
+# database holds are only counted.
+awk -v n=1200000 'BEGIN {
   print "0 HEAD\n1 CHAR UTF-8"
   for (i = 1; i <= n; i++) {
     printf "0 @I%d@ INDI\n1 NAME John /Smith%d/\n1 SEX M\n1 BIRT\n", i, i % 5000

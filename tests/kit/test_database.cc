@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/name_lookup.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -149,4 +150,33 @@ int16_t CountingFileSystem::RenameFile(std::string_view from,
 int16_t CountingFileSystem::DeleteFile(std::string_view path) {
   ++deletes;
   return target()->DeleteFile(path);
+}
+
+IndividualRecord IndividualAt(std::string_view databaseDir, int32_t rin) {
+  DatabaseView view(databaseDir, 0);
+  IndividualRecord individual;
+  ReadIndividual(view, rin, individual);
+  return individual;
+}
+
+MarriageRecord MarriageAt(std::string_view databaseDir, MarriageRef ref) {
+  DatabaseView view(databaseDir, 0);
+  MarriageRecord marriage;
+  ReadMarriage(view, ref, marriage);
+  return marriage;
+}
+
+std::string NameTextAt(std::string_view databaseDir, NameRef ref) {
+  DatabaseView view(databaseDir, 0);
+  return ReadNameText(view, ref);
+}
+
+int32_t RecordCountAt(std::string_view databaseDir, DatabaseFile file) {
+  DatabaseView view(databaseDir, 0);
+  return ReadRecordCount(view, file);
+}
+
+NameRef FindNameAt(std::string_view databaseDir, std::string_view name) {
+  DatabaseView view(databaseDir, 0);
+  return FindName(view, name);
 }

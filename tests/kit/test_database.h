@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/database_view.h"
 #include "database/records.h"
 #include "platform/file_system.h"
 #include "platform/file_system_wrapper.h"
@@ -29,6 +30,15 @@ std::string NameFileBytes(const std::vector<std::string>& texts);
 // RIN (or MarriageRef) 1, 2, ...
 std::string IndividualFileBytes(const std::vector<IndividualRecord>& records);
 std::string MarriageFileBytes(const std::vector<MarriageRecord>& records);
+
+// One record, text or count of the database in `databaseDir`, read
+// through a view made for the one read and closed after it.
+IndividualRecord IndividualAt(std::string_view databaseDir, int32_t rin);
+MarriageRecord MarriageAt(std::string_view databaseDir, MarriageRef ref);
+std::string NameTextAt(std::string_view databaseDir, NameRef ref);
+int32_t RecordCountAt(std::string_view databaseDir, DatabaseFile file);
+// FindName through a view made for the one lookup.
+NameRef FindNameAt(std::string_view databaseDir, std::string_view name);
 
 // A file system that passes every call to the installed one and counts
 // what the program asked of it; installed for its lifetime.

@@ -14,12 +14,22 @@
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "database/database_view.h"
 #include "platform/run_settings.h"
 #include "tests/kit/plans.h"
 #include "tests/kit/printer_double.h"
 #include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/worksheet_writer.h"
+
+// The worksheet of `rin` to the target's device, read through a view of
+// the settings' database made for it, as the program writes one worksheet.
+inline void WriteOneWorksheet(int32_t rin, IndividualRecord& individual,
+                              MarriageRecord& marriage,
+                              const RunSettings& settings) {
+  DatabaseView view(RunDatabaseDir(settings));
+  WorksheetWriter(rin, individual, marriage, settings, view, nullptr);
+}
 
 // Line ends CR LF as "\n", the printer's usual control bytes by name
 // (<SI> 15, <DC2> 18, <FF> 12, <ESC> 27), any other control byte, a lone
@@ -103,7 +113,7 @@ class WorksheetFixture : public ::testing::Test {
   // The worksheet of `rin` in the output file, as ShowBytes shows it.
   std::string FileWorksheet(int32_t rin) {
     settings.outputTarget = OutputFile;
-    WorksheetWriter(rin, individual, marriage, settings);
+    WriteOneWorksheet(rin, individual, marriage, settings);
     return ShowBytes(ReadHostFile(OutputPath()));
   }
 
@@ -111,7 +121,7 @@ class WorksheetFixture : public ::testing::Test {
   std::string PrintedWorksheet(int32_t rin) {
     settings.outputTarget = OutputPrinter;
     size_t start = printer.received.size();
-    WorksheetWriter(rin, individual, marriage, settings);
+    WriteOneWorksheet(rin, individual, marriage, settings);
     return ShowBytes(printer.received.substr(start));
   }
 

@@ -1,0 +1,386 @@
+#include "export/export_records.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "database/database_view.h"
+#include "export/export_header.h"
+#include "export/export_notes.h"
+#include "gedcom/gedcom_name.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr uint8_t kDeletedSex = 'D';
+
+struct Walk {
+  DatabaseView& view;
+  GedcomOut& out;
+  ExportReport& report;
+  int32_t individualCount = 0;
+  int32_t marriageCount = 0;
+  std::vector<uint8_t> sexes;               // by RIN, read first
+  std::vector<int32_t> childFamily;         // by RIN: the first chain it is in
+  // The first spelling of each name and place text met, by its text in
+  // capitals: the import keeps one spelling of texts that differ only in
+  // the case of a-z.
+  std::unordered_map<std::string, std::string> spellings;
+  IndividualRecord individual;
+  MarriageRecord marriage;
+};
+
+std::string Rin(int32_t rin) { return "RIN " + std::to_string(rin); }
+std::string Mrin(int32_t ref) { return "MRIN " + std::to_string(ref); }
+std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
+std::string FamilyXref(int32_t ref) { return "F" + std::to_string(ref); }
+std::string Pointer(const std::string& xref) { return "@" + xref + "@"; }
+
+bool IsIndividual(const Walk& walk, int32_t rin) {
+  return rin >= 1 && rin <= walk.individualCount &&
+         walk.sexes[rin] != kDeletedSex;
+}
+
+void AddReplaced(Walk& walk, const std::string& what, int32_t replaced,
+                 std::string_view where) {
+  if (replaced == 0) return;
+  walk.report.replaced += replaced;
+  AddLoss(walk.report, what,
+          std::to_string(replaced) + (replaced == 1 ? " byte" : " bytes") +
+              " of " + std::string(where) + " written as ?");
+}
+
+std::string Hex(const uint8_t* bytes, size_t size) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (size_t i = 0; i < size; ++i) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+// The import keeps 16 bytes of a name or place text, as PAF wrote them.
+constexpr size_t kImportedTextWidth = 16;
+
+// Reports a text whose letters differ only in case from one met before,
+// and one longer than the import keeps.
+void CheckSpelling(Walk& walk, const std::string& text, const std::string& what) {
+  if (text.empty()) return;
+  if (text.size() > kImportedTextWidth) {
+    AddLoss(walk.report, what, "\"" + Cp437ToUtf8(text) + "\" has " +
+                                   std::to_string(text.size()) +
+                                   " bytes; the import keeps 16");
+  }
+  const auto [at, added] = walk.spellings.try_emplace(UpperCaseLetters(text), text);
+  if (!added && at->second != text) {
+    AddLoss(walk.report, what,
+            "\"" + Cp437ToUtf8(text) + "\" differs only in case from \"" +
+                Cp437ToUtf8(at->second) + "\"; the import keeps the first");
+  }
+}
+
+std::string Exported(Walk& walk, std::string_view text, const std::string& what,
+                     std::string_view where) {
+  int32_t replaced = 0;
+  std::string out = ExportText(text, walk.out.charset, replaced);
+  AddReplaced(walk, what, replaced, where);
+  return EscapeAtSigns(out, walk.out.version);
+}
+
+// --- Names, places, dates --------------------------------------------------
+
+void PutName(Walk& walk, const IndividualRecord& person, const std::string& what) {
+  std::string given;
+  for (NameRef ref : {person.given1, person.given2, person.given3}) {
+    std::string text = ReadNameText(walk.view, ref);
+    CheckSpelling(walk, text, what);
+    if (text.empty()) continue;
+    if (!given.empty()) given += ' ';
+    given += text;
+  }
+  const std::string surname = ReadNameText(walk.view, person.surname);
+  if (surname.size() > kImportedTextWidth) CheckSpelling(walk, surname, what);
+  const std::string title = ReadNameText(walk.view, person.title);
+  CheckSpelling(walk, title, what);
+  if (given.empty() && surname.empty() && title.empty()) return;
+  if (ReadNameText(walk.view, person.given1).empty() && !given.empty()) {
+    AddLoss(walk.report, what, "given names without a first one");
+  }
+  if (surname.find('/') != std::string::npos || given.find('/') != std::string::npos) {
+    AddLoss(walk.report, what, "a slash in a name");
+  }
+  const std::string givenText = Exported(walk, given, what, "the given names");
+  const std::string surnameText = Exported(walk, surname, what, "the surname");
+  const std::string titleText = Exported(walk, title, what, "the title");
+  std::string value = givenText;
+  if (!value.empty()) value += ' ';
+  value += "/" + surnameText + "/";
+  if (!titleText.empty()) value += " " + titleText;
+  PutGedcomLine(walk.out, 1, "NAME", value);
+  if (!givenText.empty()) PutGedcomLine(walk.out, 2, "GIVN", givenText);
+  if (!surnameText.empty()) PutGedcomLine(walk.out, 2, "SURN", surnameText);
+  if (!titleText.empty()) PutGedcomLine(walk.out, 2, "NSFX", titleText);
+}
+
+// The four parts joined by ", "; a missing part is empty between its
+// commas, missing parts at the end are left out. Where a part holds a
+// comma that would part it on the way back, `own` gets the parts for
+// Linden's tag _PAFPLAC.
+std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
+                       const std::string& what, std::string& own) {
+  std::array<std::string, 4> parts;
+  size_t used = 0;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    if (refs[i] == 0) continue;
+    parts[i] = ReadNameText(walk.view, refs[i]);
+    CheckSpelling(walk, parts[i], what);
+    if (parts[i].empty()) {
+      AddLoss(walk.report, what, "an empty place part written as a missing one");
+    }
+    used = i + 1;
+  }
+  std::array<std::string, 4> written;
+  std::string value;
+  for (size_t i = 0; i < used; ++i) {
+    if (i > 0) value += ", ";
+    written[i] = Exported(walk, parts[i], what, "a place");
+    value += written[i];
+  }
+  // A part that holds a comma comes back as it was only where the import
+  // folds the extra parts into the first again.
+  if (value.find(',') != std::string::npos) {
+    std::vector<std::string> back = FoldPlace(SplitPlace(value), parts.size());
+    back.resize(parts.size());
+    if (!std::equal(back.begin(), back.end(), written.begin())) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (!own.empty()) own += ' ';
+        own += refs[i] == 0 ? std::string("-")
+                            : Hex(reinterpret_cast<const uint8_t*>(parts[i].data()),
+                                  parts[i].size());
+      }
+    }
+  }
+  return value;
+}
+
+void PutDate(Walk& walk, int level, const ExportedDate& date) {
+  PutGedcomLine(walk.out, level, "DATE", date.value);
+  if (!date.phrase.empty()) PutGedcomLine(walk.out, level + 1, "PHRASE", date.phrase);
+  if (!date.packed.empty()) {
+    PutGedcomLine(walk.out, level + 1, kPackedDateTag, date.packed);
+  }
+}
+
+void PutEvent(Walk& walk, std::string_view tag, const PafDate& packed,
+              const std::array<NameRef, 4>& places, const std::string& what) {
+  const ExportedDate date = ExportDate(packed, walk.out.version);
+  std::string own;
+  const std::string place = PlaceValue(walk, places, what, own);
+  if (!date.present && place.empty()) return;
+  PutGedcomLine(walk.out, 1, tag);
+  if (date.present) PutDate(walk, 2, date);
+  if (!place.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
+  if (!own.empty()) PutGedcomLine(walk.out, 3, kPlaceTag, own);
+}
+
+// --- Individuals -----------------------------------------------------------
+
+void PutSex(Walk& walk, uint8_t sex) {
+  if (sex == 'M' || sex == 'F' || sex == 'U' ||
+      (sex == 'X' && walk.out.version == GedcomVersion::k70)) {
+    PutGedcomLine(walk.out, 1, "SEX", std::string(1, static_cast<char>(sex)));
+    return;
+  }
+  PutGedcomLine(walk.out, 1, "SEX", "U");
+  PutGedcomLine(walk.out, 2, kSexTag, Hex(&sex, 1));
+}
+
+void PutId(Walk& walk, const IndividualRecord& person) {
+  size_t length = person.id.size();
+  while (length > 0 && person.id[length - 1] == 0) --length;
+  if (length == 0) {
+    // Without it the import would take the record's identifier.
+    PutGedcomLine(walk.out, 1, kIdBytesTag);
+    return;
+  }
+  std::string_view bytes(reinterpret_cast<const char*>(person.id.data()), length);
+  int32_t replaced = 0;
+  const std::string text =
+      EscapeAtSigns(ExportText(bytes, walk.out.charset, replaced), walk.out.version);
+  PutGedcomLine(walk.out, 1, "REFN", text);
+  if (replaced != 0 || bytes.find('\0') != std::string_view::npos) {
+    PutGedcomLine(walk.out, 1, kIdBytesTag, Hex(person.id.data(), length));
+  }
+}
+
+// The individual's marriages in the order the worksheet lists them: a
+// man's through the husband's links, anyone else's through the wife's.
+std::vector<int32_t> MarriageChain(Walk& walk, const IndividualRecord& person,
+                                   const std::string& what) {
+  std::vector<int32_t> chain;
+  std::unordered_set<int32_t> visited;
+  const bool husband = person.sex == 'M';
+  for (int32_t ref = person.firstMarriage; ref != 0;) {
+    if (ref > walk.marriageCount) {
+      AddLoss(walk.report, what, "marriage link past the end (" + Mrin(ref) + ") cut");
+      break;
+    }
+    if (!visited.insert(ref).second) {
+      AddLoss(walk.report, what, "marriage chain cut where it comes back to " + Mrin(ref));
+      break;
+    }
+    chain.push_back(ref);
+    MarriageRecord marriage;
+    ReadMarriage(walk.view, static_cast<MarriageRef>(ref), marriage);
+    ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
+  }
+  return chain;
+}
+
+int32_t PutNotes(Walk& walk, int level, uint16_t notes, const std::string& what) {
+  bool cut = false;
+  std::string text = ReadNotesText(walk.view, notes, cut);
+  if (cut) AddLoss(walk.report, what, "notes chain cut where it comes back");
+  if (text.empty()) return 0;
+  const bool openEnd = text.back() != '\n';
+  if (!openEnd) text.pop_back();
+  AddReplaced(walk, what, PutGedcomText(walk.out, level, "NOTE", text), "the notes");
+  if (openEnd) PutGedcomLine(walk.out, level, kOpenNotesTag);
+  return 1;
+}
+
+void PutIndividual(Walk& walk, int32_t rin) {
+  IndividualRecord& person = walk.individual;
+  ReadIndividual(walk.view, rin, person);
+  const std::string what = Rin(rin);
+  PutGedcomLine(walk.out, 0, "INDI", {}, IndividualXref(rin));
+  PutName(walk, person, what);
+  PutSex(walk, person.sex);
+  PutEvent(walk, "BIRT", person.birthDate,
+           {person.birthPlace1, person.birthPlace2, person.birthPlace3, person.birthPlace4}, what);
+  PutEvent(walk, "CHR", person.christeningDate,
+           {person.christeningPlace1, person.christeningPlace2,
+            person.christeningPlace3, person.christeningPlace4}, what);
+  PutEvent(walk, "DEAT", person.deathDate,
+           {person.deathPlace1, person.deathPlace2, person.deathPlace3, person.deathPlace4}, what);
+  PutEvent(walk, "BURI", person.burialDate,
+           {person.burialPlace1, person.burialPlace2, person.burialPlace3, person.burialPlace4}, what);
+  if (person.parentsMarriage != 0) {
+    if (person.parentsMarriage <= walk.marriageCount) {
+      PutGedcomLine(walk.out, 1, "FAMC", Pointer(FamilyXref(person.parentsMarriage)));
+    } else {
+      AddLoss(walk.report, what, "parents' marriage past the end (" +
+                                     Mrin(person.parentsMarriage) + ") left out");
+    }
+  }
+  const uint16_t notes = person.notes;
+  for (int32_t ref : MarriageChain(walk, person, what)) {
+    PutGedcomLine(walk.out, 1, "FAMS", Pointer(FamilyXref(ref)));
+  }
+  PutId(walk, person);
+  PutGedcomLine(walk.out, 1,
+                walk.out.version == GedcomVersion::k70 ? kRinTag : "RIN",
+                std::to_string(rin));
+  walk.report.notes += PutNotes(walk, 1, notes, what);
+  ++walk.report.individuals;
+}
+
+// --- Families --------------------------------------------------------------
+
+// The children of a marriage in the worksheet's order: its sibling chain
+// from the end.
+std::vector<int32_t> Children(Walk& walk, int32_t ref, int32_t firstChild) {
+  std::vector<int32_t> chain;
+  std::unordered_set<int32_t> visited;
+  const std::string what = Mrin(ref);
+  for (int32_t rin = firstChild; rin != 0;) {
+    if (rin > walk.individualCount) {
+      AddLoss(walk.report, what, "child link past the end (" + Rin(rin) + ") cut");
+      break;
+    }
+    if (!visited.insert(rin).second) {
+      AddLoss(walk.report, what, "child chain cut where it comes back to " + Rin(rin));
+      break;
+    }
+    if (walk.sexes[rin] == kDeletedSex) {
+      AddLoss(walk.report, what, "deleted child " + Rin(rin) + " left out");
+    } else if (walk.childFamily[rin] != 0 && walk.childFamily[rin] != ref) {
+      AddLoss(walk.report, Rin(rin), "a child in two families (" +
+                                         Mrin(walk.childFamily[rin]) + " and " +
+                                         Mrin(ref) + ")");
+      chain.push_back(rin);
+    } else {
+      walk.childFamily[rin] = ref;
+      chain.push_back(rin);
+    }
+    IndividualRecord child;
+    ReadIndividual(walk.view, rin, child);
+    rin = child.nextSibling;
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+void PutSpouse(Walk& walk, std::string_view tag, int32_t rin, const std::string& what) {
+  if (rin == 0) return;
+  if (IsIndividual(walk, rin)) {
+    PutGedcomLine(walk.out, 1, tag, Pointer(IndividualXref(rin)));
+  } else {
+    AddLoss(walk.report, what, std::string(tag == "HUSB" ? "husband " : "wife ") +
+                                   Rin(rin) + " is no individual, left out");
+  }
+}
+
+void PutFamily(Walk& walk, int32_t ref) {
+  MarriageRecord& marriage = walk.marriage;
+  ReadMarriage(walk.view, static_cast<MarriageRef>(ref), marriage);
+  const std::string what = Mrin(ref);
+  PutGedcomLine(walk.out, 0, "FAM", {}, FamilyXref(ref));
+  PutSpouse(walk, "HUSB", marriage.husband, what);
+  PutSpouse(walk, "WIFE", marriage.wife, what);
+  PutEvent(walk, "MARR", marriage.marriageDate,
+           {marriage.marriagePlace1, marriage.marriagePlace2,
+            marriage.marriagePlace3, marriage.marriagePlace4}, what);
+  for (int32_t child : Children(walk, ref, marriage.firstChild)) {
+    PutGedcomLine(walk.out, 1, "CHIL", Pointer(IndividualXref(child)));
+  }
+  ++walk.report.families;
+}
+
+void NoteGap(ExportReport& report, int32_t rin) {
+  if (report.deleted == 0) report.firstGap = rin;
+  report.lastGap = rin;
+  ++report.deleted;
+}
+
+}  // namespace
+
+bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
+                        ExportReport& report, const ExportStep& step) {
+  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}};
+  walk.individualCount = ReadRecordCount(view, kIndividualFile);
+  walk.marriageCount = ReadRecordCount(view, kMarriageFile);
+  walk.sexes.assign(static_cast<size_t>(walk.individualCount) + 1, 0);
+  walk.childFamily.assign(static_cast<size_t>(walk.individualCount) + 1, 0);
+  for (int32_t rin = 1; rin <= walk.individualCount; ++rin) {
+    ReadIndividual(view, rin, walk.individual);
+    walk.sexes[rin] = walk.individual.sex;
+  }
+  for (int32_t rin = 1; rin <= walk.individualCount && !out.failed; ++rin) {
+    if (walk.sexes[rin] == kDeletedSex) {
+      NoteGap(report, rin);
+    } else {
+      PutIndividual(walk, rin);
+    }
+    if (step) step(rin);
+  }
+  for (int32_t ref = 1; ref <= walk.marriageCount && !out.failed; ++ref) {
+    PutFamily(walk, ref);
+  }
+  return FlushGedcom(out);
+}

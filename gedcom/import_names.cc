@@ -1,0 +1,118 @@
+#include "gedcom/import_names.h"
+
+#include <algorithm>
+
+#include "builder/name_tree.h"
+#include "gedcom/gedcom_name.h"
+
+// The pool's entry of a text; 0 for the empty text, and when NAME2.DAT
+// would hold more than it can address.
+uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
+                ImportReport& report) {
+  if (text.empty()) return 0;
+  std::string key = FoldNameKey(text);
+  auto found = pool.entries.find(key);
+  if (found != pool.entries.end()) return found->second;
+  if (pool.texts.size() >= static_cast<size_t>(kMaxRecordIndex)) {
+    AddReport(report, ReportKind::kRecordsDropped, line,
+              "no room for another name or place in NAME2.DAT (32767 "
+              "texts); left empty");
+    return 0;
+  }
+  pool.texts.push_back(text);
+  uint16_t entry = static_cast<uint16_t>(pool.texts.size());
+  pool.entries.emplace(std::move(key), entry);
+  return entry;
+}
+
+void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
+               ImportReport& report, PafDate& date,
+               std::array<NameRef*, 4> places) {
+  date = event.rawDate.value_or(PafDate{});
+  for (size_t i = 0; i < places.size(); ++i) {
+    *places[i] = Intern(pool, event.places[i], line, report);
+  }
+}
+
+void PackPerson(const IndividualPlan& plan, NamePool& pool,
+                ImportReport& report, IndividualRecord& r) {
+  int32_t line = plan.line;
+  r.surname = Intern(pool, plan.surname, line, report);
+  r.given1 = Intern(pool, plan.given1, line, report);
+  r.given2 = Intern(pool, plan.given2, line, report);
+  r.given3 = Intern(pool, plan.given3, line, report);
+  r.title = Intern(pool, plan.title, line, report);
+  r.sex = plan.sex;
+  PackEvent(plan.birth, pool, line, report, r.birthDate,
+            {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4});
+  PackEvent(plan.christening, pool, line, report, r.christeningDate,
+            {&r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
+             &r.christeningPlace4});
+  PackEvent(plan.death, pool, line, report, r.deathDate,
+            {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3, &r.deathPlace4});
+  PackEvent(plan.burial, pool, line, report, r.burialDate,
+            {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
+             &r.burialPlace4});
+  std::copy_n(plan.id.begin(), std::min<size_t>(plan.id.size(), kIdSize),
+              r.id.begin());
+}
+
+// The pool's entries as NameRefs of the laid-out tree.
+std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
+  NameTexts texts;
+  for (const std::string& text : pool.texts) AddNameText(texts, text);
+  NameRefs refs;
+  built.names = LayOutNameTree(texts, refs);
+  std::vector<NameRef> byEntry(pool.texts.size() + 1, 0);
+  for (size_t n = 1; n <= pool.texts.size(); ++n) {
+    byEntry[n] = refs.at(FoldNameKey(pool.texts[n - 1]));
+  }
+  return byEntry;
+}
+
+void RefsOfIndividual(const std::vector<NameRef>& byEntry,
+                      IndividualRecord& r) {
+  for (NameRef* field :
+       {&r.surname, &r.given1, &r.given2, &r.given3, &r.title,
+        &r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4,
+        &r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
+        &r.christeningPlace4, &r.deathPlace1, &r.deathPlace2, &r.deathPlace3,
+        &r.deathPlace4, &r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
+        &r.burialPlace4}) {
+    *field = byEntry[*field];
+  }
+}
+
+void RefsOfMarriage(const std::vector<NameRef>& byEntry, MarriageRecord& r) {
+  for (NameRef* field : {&r.marriagePlace1, &r.marriagePlace2,
+                         &r.marriagePlace3, &r.marriagePlace4}) {
+    *field = byEntry[*field];
+  }
+}
+
+// Each family's children as its sibling chain.
+void LinkChildren(const ImportedFamily& family, MarriageRef ref,
+                  BuiltDatabase& built) {
+  const std::vector<int32_t>& children = family.childRins;
+  for (size_t i = 0; i < children.size(); ++i) {
+    IndividualRecord& child = built.individuals[children[i]];
+    child.parentsMarriage = ref;
+    if (i + 1 < children.size()) {
+      child.nextSibling = static_cast<StoredRin>(children[i + 1]);
+    }
+  }
+  if (!children.empty()) {
+    built.marriages[ref].firstChild = static_cast<StoredRin>(children[0]);
+  }
+}
+
+void ApplyChains(const FamilyChains& chains, const std::vector<int32_t>& rins,
+                 const std::vector<int32_t>& refs, BuiltDatabase& built) {
+  for (size_t p = 0; p < rins.size(); ++p) {
+    built.individuals[rins[p]].firstMarriage = chains.firstMarriage[p];
+  }
+  for (size_t f = 0; f < refs.size(); ++f) {
+    built.marriages[refs[f]].husbandNextMarriage = chains.husbandNext[f];
+    built.marriages[refs[f]].wifeNextMarriage = chains.wifeNext[f];
+  }
+}
