@@ -13,7 +13,7 @@
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/printer.h"
-#include "platform/printer_devices.h"
+#include "pdf/pdf_printer.h"
 #include "shell/main_flow.h"
 #include "ui/console_curses.h"
 #include "ui/console_device.h"
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   InstallDriveMap(config, files);
   InstallFileSystem(&files);
   static std::unique_ptr<PrinterDevice> printer =
-      MakePrinterDevice(config.printer);
+      MakeHostPrinter(config.printer);
   InstallPrinter(printer.get());
   InstallOutputForms(OutputFormsOf(config));
   RunMainFlow(argumentText);

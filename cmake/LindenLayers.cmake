@@ -4,29 +4,32 @@
 # *_test.cc, *_benchmark.cc and *_fuzzer.cc files and the test library's
 # sources) belongs to the test binaries and may include any folder.
 set(LINDEN_LAYER_platform "")
+# Printed pages as PDF documents, just above the platform.
+set(LINDEN_LAYER_pdf platform)
 # The command-line programs' own floor: options, standard output and
 # messages, the progress line and the output file. Only programs use it.
 set(LINDEN_LAYER_command platform)
 set(LINDEN_LAYER_ui platform)
 set(LINDEN_LAYER_dates platform)
 set(LINDEN_LAYER_database dates ui platform)
-set(LINDEN_LAYER_worksheet database dates ui platform)
+set(LINDEN_LAYER_worksheet database dates ui pdf platform)
 set(LINDEN_LAYER_search database dates ui platform)
-set(LINDEN_LAYER_shell worksheet search database dates ui platform)
-set(LINDEN_LAYER_app shell worksheet search database dates ui command platform)
+set(LINDEN_LAYER_shell worksheet search database dates ui pdf platform)
+set(LINDEN_LAYER_app shell worksheet search database dates ui pdf command
+  platform)
 # Beside the program: the database builder and its commands, the GEDCOM
 # import on the builder, linden-sheet on the shell.
 set(LINDEN_LAYER_builder database dates ui platform)
 set(LINDEN_LAYER_tools builder database dates ui command platform)
 set(LINDEN_LAYER_gedcom builder database dates ui command platform)
-set(LINDEN_LAYER_sheet shell worksheet search database dates ui command
+set(LINDEN_LAYER_sheet shell worksheet search database dates ui pdf command
   platform)
 # linden-export: the database read as the worksheet reads it, written with
 # the import's character tables and date reader.
-set(LINDEN_LAYER_export worksheet gedcom builder database dates ui command
+set(LINDEN_LAYER_export worksheet gedcom builder database dates ui pdf command
   platform)
-set(LINDEN_LAYERS platform command ui dates database worksheet search shell
-  app builder tools gedcom sheet export)
+set(LINDEN_LAYERS platform pdf command ui dates database worksheet search
+  shell app builder tools gedcom sheet export)
 # Folders that hold only test, benchmark and fuzz code; no layer includes
 # them.
 set(LINDEN_TEST_FOLDERS tests bench fuzz)

@@ -39,6 +39,10 @@ class PrinterDevice {
   virtual void ProtectNames(ProtectedNameTest isProtectedName) {
     static_cast<void>(isProtectedName);
   }
+
+  // The line width the worksheet channel last set for this printer; it
+  // keeps it from one worksheet to the next (80 until first set).
+  int32_t lineWidth = 80;
 };
 
 PrinterDevice& Printer();

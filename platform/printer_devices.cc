@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/pdf_document.h"
+#include "platform/job_spool.h"
 #include "platform/print_command.h"
 #include "platform/printer_write.h"
 #include "platform/run_time_error.h"
@@ -21,12 +21,6 @@ namespace {
 constexpr unsigned kParallelPortMajor = 6;
 
 PrintedPdfJobs printedPdfJobs;
-
-void NotePdfJob(std::string last, bool toCommand) {
-  ++printedPdfJobs.count;
-  printedPdfJobs.last = std::move(last);
-  printedPdfJobs.toCommand = toCommand;
-}
 
 // The command's own name: its first word ("lp" of "lp -d Office").
 std::string CommandName(std::string_view command) {
@@ -46,9 +40,14 @@ bool IsPrinterPort(int descriptor) {
   return major == kParallelPortMajor || major == kUsbPrinterMajor;
 }
 
-// 0 when the printer may write to the file it opened, else the error of
-// the refusal: 70 for a protected file, 75 for a terminal where a file was
-// configured (a device may be a serial line).
+}  // namespace
+
+void NotePdfJob(std::string last, bool toCommand) {
+  ++printedPdfJobs.count;
+  printedPdfJobs.last = std::move(last);
+  printedPdfJobs.toCommand = toCommand;
+}
+
 int16_t CheckOpenedFile(int descriptor, bool isDevice,
                         const ProtectedFileTest& isProtected) {
   struct stat info;
@@ -59,6 +58,8 @@ int16_t CheckOpenedFile(int descriptor, bool isDevice,
   if (!isDevice && ::isatty(descriptor) == 1) return kErrorPathFileAccess;
   return 0;
 }
+
+namespace {
 
 // Opens the printer's file for appending. A missing one is created when
 // `create` is set, but never through a link at its name: a dangling link
@@ -140,8 +141,8 @@ class FilePrinter : public PrinterDevice {
   ProtectedNameTest isProtectedName_;
 };
 
-// Collects each worksheet and hands it to the command at the end of the
-// job; a failed job is kept for the retry.
+// Collects each worksheet in a spool file and hands it to the command at
+// the end of the job; a failed job is kept there for the retry.
 class CommandPrinter : public PrinterDevice {
  public:
   explicit CommandPrinter(const PrinterTarget& target)
@@ -149,18 +150,24 @@ class CommandPrinter : public PrinterDevice {
         timeoutMilliseconds_(target.commandMilliseconds),
         pdf_(target.format == PrinterFormat::kPdf) {}
 
+  ~CommandPrinter() override { CloseJobSpool(job_); }
+
   int16_t Send(std::string_view bytes, size_t& taken) override {
-    job_.append(bytes);
-    taken = bytes.size();
-    return 0;
+    taken = 0;
+    if (job_.descriptor < 0 && !OpenJobSpool(job_)) return kErrorDeviceTimeout;
+    const int64_t before = job_.size;
+    const bool added = AppendJobSpool(job_, bytes);
+    taken = static_cast<size_t>(job_.size - before);
+    return added ? 0 : kErrorDeviceTimeout;
   }
 
   int16_t EndJob() override {
-    if (job_.empty()) return 0;
-    if (!RunPrintCommand(command_, job_, timeoutMilliseconds_)) {
-      return kErrorDeviceTimeout;
-    }
-    job_.clear();
+    if (job_.size == 0) return 0;
+    const bool printed = MapJobSpool(job_, [this](std::string_view job) {
+      return RunPrintCommand(command_, job, timeoutMilliseconds_);
+    });
+    if (!printed) return kErrorDeviceTimeout;
+    EmptyJobSpool(job_);
     if (pdf_) NotePdfJob(CommandName(command_), true);
     return 0;
   }
@@ -169,64 +176,7 @@ class CommandPrinter : public PrinterDevice {
   std::string command_;
   int32_t timeoutMilliseconds_;
   bool pdf_;
-  std::string job_;
-};
-
-// The file target with PDF jobs: each job is collected and, at its end,
-// written to a file of its own beside the target's path. The file is
-// created at the first attempt; after a failure the same job is written
-// into the same file again, whole.
-class PdfJobFilePrinter : public PrinterDevice {
- public:
-  explicit PdfJobFilePrinter(const PrinterTarget& target)
-      : path_(target.target) {}
-
-  int16_t Send(std::string_view bytes, size_t& taken) override {
-    job_.append(bytes);
-    taken = bytes.size();
-    return 0;
-  }
-
-  int16_t EndJob() override {
-    if (job_.empty()) return 0;
-    int descriptor = -1;
-    if (jobPath_.empty()) {
-      descriptor = CreatePdfJobFile(path_, jobPath_);
-      if (descriptor < 0) jobPath_.clear();
-    } else {
-      // Emptied only once it is known to be the job's own file.
-      descriptor = ::open(jobPath_.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    }
-    if (descriptor < 0) return kErrorDeviceTimeout;
-    const int16_t refused = CheckOpenedFile(descriptor, false, isProtected_);
-    if (refused != 0) {
-      ::close(descriptor);
-      return refused;
-    }
-    if (::ftruncate(descriptor, 0) != 0) {
-      ::close(descriptor);
-      return kErrorDeviceTimeout;
-    }
-    size_t taken = 0;
-    bool written = WritePrinterBytes(descriptor, job_, 0, false, taken) == 0;
-    if (::close(descriptor) != 0) written = false;
-    if (!written) return kErrorDeviceTimeout;
-    job_.clear();
-    NotePdfJob(std::move(jobPath_), false);
-    jobPath_.clear();
-    return 0;
-  }
-
-  void ProtectFiles(ProtectedFileTest isProtected) override {
-    isProtected_ = std::move(isProtected);
-  }
-
- private:
-  std::string path_;
-  std::string job_;
-  std::string jobPath_;  // the job's file, once created
-  ProtectedFileTest isProtected_;
+  JobSpool job_;  // the job, until the command has taken it
 };
 
 class NoPrinter : public PrinterDevice {
@@ -249,9 +199,6 @@ std::unique_ptr<PrinterDevice> MakePrinterDevice(const PrinterTarget& target) {
     case PrinterKind::kDevice:
       return std::make_unique<FilePrinter>(target, true);
     case PrinterKind::kFile:
-      if (target.format == PrinterFormat::kPdf) {
-        return std::make_unique<PdfJobFilePrinter>(target);
-      }
       return std::make_unique<FilePrinter>(target, false);
     case PrinterKind::kCommand:
       return std::make_unique<CommandPrinter>(target);

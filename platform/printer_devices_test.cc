@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "pdf/pdf_printer.h"
 #include "platform/run_time_error.h"
 #include "tests/kit/test_support.h"
 
@@ -97,7 +98,7 @@ TEST_F(PrinterDevicesTest, FileTargetWritesEachPdfJobToAFileOfItsOwn) {
   target.kind = PrinterKind::kFile;
   target.format = PrinterFormat::kPdf;
   target.target = temp.File("spool/printed.prn");
-  auto printer = MakePrinterDevice(target);
+  auto printer = MakeHostPrinter(target);
   SendAll(*printer, "%PDF-first ");
   SendAll(*printer, "job");
   EXPECT_EQ(printer->EndJob(), kErrorDeviceTimeout);  // no directory yet
@@ -164,7 +165,7 @@ TEST_F(PrinterDevicesTest, AProtectedFileIsRefusedUntouched) {
   target.kind = PrinterKind::kFile;
   target.format = PrinterFormat::kPdf;
   target.target = temp.File("printed.prn");
-  auto pdf = MakePrinterDevice(target);
+  auto pdf = MakeHostPrinter(target);
   pdf->ProtectFiles(isProtected);
   SendAll(*pdf, "%PDF-job");
   EXPECT_EQ(pdf->EndJob(), 0);

@@ -18,7 +18,7 @@
 #include "database/database_view.h"
 #include "database/records.h"
 #include "platform/file_system.h"
-#include "platform/pdf_document.h"
+#include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_settings.h"
@@ -216,17 +216,25 @@ void ReportStop(const SheetStopped& stop, int32_t rin, std::ostream& err) {
 }
 
 // "cannot write the WHAT to FILE: REASON" of a failed write, the reason
-// where it is known (a PDF may fail for want of cairo or FreeType).
+// where it is known (a PDF may fail for want of cairo, FreeType or the
+// font).
 std::string WriteFailure(const SheetRun& run, std::string_view what) {
   std::string text = "cannot write the " + std::string(what) + " to ";
   text += run.output.descriptor >= 0 ? run.options.outputPath
                                      : std::string("standard output");
   if (run.writeError != 0) {
     text += std::string(": ") + std::strerror(run.writeError);
-  } else if (run.pdf && !PdfLibrariesMissing().empty()) {
-    text += ": " + PdfLibrariesMissing();
+  } else if (run.pdf && !PdfUnavailable().empty()) {
+    text += ": " + PdfUnavailable();
   }
   return text;
+}
+
+// UTF-8 in the printer's layout is what the text printer takes; in the
+// output file's layout it keeps the file's CR LF line ends.
+ByteForm SheetByteForm(const SheetRun& run) {
+  if (!run.utf8) return ByteForm::kCp437;
+  return run.options.printer ? ByteForm::kUtf8 : ByteForm::kUtf8CrLf;
 }
 
 int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
@@ -235,11 +243,12 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   DatabaseView view(run.databaseDir, kWholeDatabaseCacheBytes,
                     kScanBlockSize);
   view.keepNames = true;
-  SheetSink bytes(StreamWriter(run), run.utf8);
-  SheetPdfSink pdf(StreamWriter(run), run.settings, run.paper,
-                   !run.options.all && run.options.rins.size() == 1);
+  SheetSink bytes(StreamWriter(run), SheetByteForm(run));
+  PdfSink pdf =
+      MakeSheetPdfSink(StreamWriter(run), run.settings, run.paper,
+                       !run.options.all && run.options.rins.size() == 1);
   OutputSink& sink = run.pdf ? static_cast<OutputSink&>(pdf) : bytes;
-  // The PDF is written at the end of the run, the bytes as they come.
+  // Both are written as they are made; the PDF's end at the end of the run.
   auto finish = [&] { return run.pdf ? pdf.Finish() : bytes.Finish(); };
   int32_t rin = 0;
   ProgressLine progress;
@@ -275,31 +284,23 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
-// The research plan, made whole and then written to the stream.
+// The research plan, written to the stream as it is made.
 int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   GapsRequest request;
   request.databaseDir = run.databaseDir;
   request.rins = run.options.rins;
   request.all = run.options.all;
   request.csv = run.options.format == SheetFormat::kCsv;
-  std::ostringstream plan;
-  // The plan's text grows in memory: a failure to grow is memory that ran
-  // out, and nothing of the plan is written.
-  plan.exceptions(std::ios::badbit);
-  int status = kSomeNotWritten;
-  try {
-    status = WriteGapsPlan(request, plan, streams.err);
-  } catch (const std::ios_base::failure&) {
-    throw std::bad_alloc();
-  }
-  // A plan stopped by a run-time error is not written at all, not even its
-  // header: --output's old file then stays.
-  if (plan.view().empty()) {
+  GapsEnd end;
+  const int status = WriteGapsPlan(request, StreamWriter(run), streams.err, end);
+  if (end.writeFailed) {
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
     run.stopped = true;
     return kSomeNotWritten;
   }
-  if (!StreamWriter(run)(plan.str())) {
-    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
+  // A plan stopped by a run-time error is stopped before a byte of it is
+  // written, not even its header: --output's old file then stays.
+  if (end.stopped) {
     run.stopped = true;
     return kSomeNotWritten;
   }
@@ -350,7 +351,6 @@ int Sheet(SheetRun& run, const SheetStreams& streams) {
   FileSystem* previousFiles = InstalledFileSystem();
   InstallFileSystem(&files);
   RunTimeErrorHook previousHook = InstallRunTimeErrorHook(StopSheet);
-  ResetPrinterLineWidth();
   run.pdf = run.options.format == SheetFormat::kPdf;
   if (run.pdf) LoadPaper(run, streams.err);
   std::string error;

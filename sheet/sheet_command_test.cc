@@ -264,8 +264,8 @@ TEST_F(SheetCommandTest, PdfHoldsThePrinterStreamsPagesInOneDocument) {
   ScopedConfigPath named(config);
   ASSERT_EQ(Run({"--printer", Database(), "1", "3"}), 0) << err_;
   const size_t formFeeds = Count("\f\r\n");
-  std::string printed = SheetBytesToUtf8(out_);
-  std::erase(printed, '\r');
+  ASSERT_EQ(Run({"--printer", "--utf8", Database(), "1", "3"}), 0) << err_;
+  const std::string printed = out_;
   ASSERT_EQ(Run({"--format", "pdf", Database(), "1", "3"}), 0) << err_;
   ASSERT_EQ(out_.rfind("%PDF-", 0), 0u);
   // Each worksheet on pages of its own: its form feed ends its last page.

@@ -1,6 +1,6 @@
 // Where linden-sheet writes its worksheets: straight to its stream, in
 // large blocks, in code page 437 or, for a terminal or an editor, in UTF-8;
-// or the printer's pages as one PDF document.
+// or the printer's pages as one PDF document, written as it is drawn.
 #ifndef LINDEN_SHEET_SHEET_DEVICES_H_
 #define LINDEN_SHEET_SHEET_DEVICES_H_
 
@@ -9,21 +9,22 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf_document.h"
 #include "platform/platform_config.h"
 #include "platform/run_settings.h"
+#include "worksheet/output_encoder.h"
 #include "worksheet/output_sink.h"
+#include "worksheet/pdf_sink.h"
 
 // Takes a block of bytes for the stream; false when it could not write
 // them all.
 using BlockWriter = std::function<bool(std::string_view bytes)>;
 
-// The worksheets' bytes as the output file (or the printer) would take
-// them, handed to a writer in blocks of at least 64 KiB and at the end of
-// the run. Once a write has failed nothing more is written.
+// The worksheets' bytes in `form`, as the output file (or the printer)
+// would take them, handed to a writer in blocks of at least 64 KiB and at
+// the end of the run. Once a write has failed nothing more is written.
 class SheetSink : public OutputSink {
  public:
-  SheetSink(BlockWriter writer, bool utf8);
+  SheetSink(BlockWriter writer, ByteForm form);
 
   void BeginWorksheet(std::string_view title) override;
   void Text(std::string_view text) override;
@@ -40,54 +41,19 @@ class SheetSink : public OutputSink {
 
  private:
   void Write();
-  std::string& Bytes();
 
   BlockWriter writer_;
-  bool utf8_;
+  ByteForm form_;
   bool failed_ = false;
-  std::string worksheet_;  // the bytes of the worksheet being written
-  std::string block_;      // finished worksheets not written yet
+  std::string block_;  // the bytes not written yet
 };
 
-// The worksheets of the run as one PDF document of the printer's pages:
-// each worksheet's form-feed line ends its last page, so the next one
-// starts on a page of its own. The page length is the paper height of
-// `settings`, read when the first worksheet starts. The document is
-// written at the end of the run.
-class SheetPdfSink : public OutputSink {
- public:
-  // `titled`: the document takes the title of its first worksheet (for a
-  // document of one worksheet).
-  SheetPdfSink(BlockWriter writer, const RunSettings& settings, PaperSize paper,
-               bool titled);
-
-  void BeginWorksheet(std::string_view title) override;
-  void Text(std::string_view text) override;
-  void LineEnd() override;
-  void PrinterCodes(bool compressedOn, std::string_view codes) override;
-  void FormFeed() override;
-  void Flush() override {}
-  void EndWorksheet() override {}
-
-  // Ends the document, one empty page when no worksheet was written, and
-  // writes it, once. False when it could not be made or written.
-  bool Finish();
-
- private:
-  void Begin(std::string_view title);
-
-  BlockWriter writer_;
-  const RunSettings& settings_;
-  PaperSize paper_;
-  bool titled_;
-  bool begun_ = false;
-  bool finished_ = false;
-  bool written_ = false;
-  PdfDocument document_;
-};
-
-// Code-page-437 bytes as UTF-8: line ends (CR, LF) and form feeds stay,
-// every other byte becomes the character the PC screen shows for it.
-std::string SheetBytesToUtf8(std::string_view bytes);
+// The worksheets of the run as one PDF document of the printer's pages,
+// its bytes to `writer` as they are made: each worksheet's form-feed line
+// ends its last page, so the next one starts on a page of its own.
+// `titled`: the document takes the title of its first worksheet (for a
+// document of one worksheet). Finish() ends it.
+PdfSink MakeSheetPdfSink(BlockWriter writer, const RunSettings& settings,
+                         PaperSize paper, bool titled);
 
 #endif  // LINDEN_SHEET_SHEET_DEVICES_H_

@@ -1,24 +1,25 @@
 #include "worksheet/device_sinks.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/records.h"
+#include "pdf/pdf_library.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "platform/pdf_document.h"
+#include "platform/job_spool.h"
 #include "platform/platform_config.h"
 #include "platform/printer.h"
 #include "platform/run_time_error.h"
 #include "ui/screen_colours.h"
 #include "ui/console.h"
+#include "worksheet/output_encoder.h"
+#include "worksheet/pdf_sink.h"
 
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kFormFeed = '\x0c';
 
 // Lines as the screen writes them: wrapped at column 80, scrolled at the
 // bottom. The printer codes and form feeds are the printer's.
@@ -33,37 +34,17 @@ class ScreenSink : public OutputSink {
   void EndWorksheet() override {}
 };
 
-// The bytes of the operations not yet delivered: the program's own bytes
-// (code page 437, CR LF, the printer codes as they are), or the same text
-// in UTF-8 with LF line ends and without the printer codes.
+// The bytes of the operations not yet delivered, in the device's form.
 struct PendingBytes {
-  bool utf8 = false;
+  ByteForm form = ByteForm::kCp437;
   std::string bytes;
 
-  void Text(std::string_view text) {
-    if (utf8) {
-      AppendUtf8Text(bytes, text);
-    } else {
-      bytes.append(text);
-    }
-  }
-  void LineEnd() {
-    if (utf8) {
-      AppendUtf8LineEnd(bytes);
-    } else {
-      bytes.append(kLineEnd);
-    }
-  }
+  void Text(std::string_view text) { EncodeText(form, bytes, text); }
+  void LineEnd() { EncodeLineEnd(form, bytes); }
   void PrinterCodes(std::string_view codes) {
-    if (!utf8) bytes.append(codes);
+    EncodePrinterCodes(form, bytes, codes);
   }
-  void FormFeed() {
-    if (utf8) {
-      AppendUtf8FormFeed(bytes);
-    } else {
-      bytes.push_back(kFormFeed);
-    }
-  }
+  void FormFeed() { EncodeFormFeed(form, bytes); }
 };
 
 // Sends the bytes to the printer; after a failure only what the device did
@@ -90,7 +71,10 @@ void EndPrinterJob() {
 // not take goes again. The end of a worksheet ends the printer's job.
 class PrinterSink : public OutputSink {
  public:
-  explicit PrinterSink(bool utf8) { pending_.utf8 = utf8; }
+  explicit PrinterSink(ByteForm form) {
+    pending_.form = form;
+    printerLineWidth = Printer().lineWidth;
+  }
   void BeginWorksheet(std::string_view) override {}
   void Text(std::string_view text) override { pending_.Text(text); }
   void LineEnd() override { pending_.LineEnd(); }
@@ -102,56 +86,70 @@ class PrinterSink : public OutputSink {
     SendToPrinter(pending_.bytes);
     pending_.bytes.clear();
   }
-  void EndWorksheet() override { EndPrinterJob(); }
+  void EndWorksheet() override {
+    Printer().lineWidth = printerLineWidth;
+    EndPrinterJob();
+  }
 
  private:
   PendingBytes pending_;  // the bytes of the operation
 };
 
-// One print job as one PDF document, laid out from what the printer would
-// be told: the text of each printed line, line ends, form feeds and the
-// compressed-printing switch, which follows the codes the channel sends
-// (a printer told no code prints normally). The document is made at the
-// end of the worksheet and sent whole; when it cannot be made, the printer
-// counts as not on and it is made again after the key.
-class PdfPrinterSink : public OutputSink {
- public:
-  PdfPrinterSink(const RunSettings& settings, PaperSize paper)
-      : settings_(settings), paper_(paper) {}
-
-  void BeginWorksheet(std::string_view title) override {
-    layout_.paper = paper_;
-    layout_.pageLines = settings_.paperHeight;
-    layout_.title = std::string(title);
-    steps_.clear();
-  }
-  void Text(std::string_view text) override { AddPdfText(steps_, text); }
-  void LineEnd() override { steps_.push_back({PdfStepKind::kLineEnd, {}}); }
-  void PrinterCodes(bool compressedOn, std::string_view) override {
-    steps_.push_back({compressedOn ? PdfStepKind::kCompressedOn
-                                   : PdfStepKind::kCompressedOff,
-                      {}});
-  }
-  void FormFeed() override { steps_.push_back({PdfStepKind::kFormFeed, {}}); }
-  void Flush() override {}
-  void EndWorksheet() override {
-    std::string pdf;
-    RunWithRetry([&] {
-      PdfDocument document;
-      pdf = MakePdfDocument(steps_, layout_, document);
-      return pdf.empty() ? kErrorDeviceTimeout : int16_t{0};
-    });
-    steps_.clear();
-    SendToPrinter(pdf);
-    EndPrinterJob();
-  }
-
- private:
-  const RunSettings& settings_;
-  PaperSize paper_;
-  PdfLayout layout_;
-  PdfJob steps_;
+// The job of the PDF printer: its spool, and the sink that draws it.
+struct PdfPrinterJob {
+  ~PdfPrinterJob() { CloseJobSpool(spool); }
+  JobSpool spool;
+  OutputSink* sink = nullptr;
 };
+
+// A spool for the job's document, tried again after each failure to begin
+// (cairo, FreeType or the font missing, no temporary file).
+PdfWriter OpenPdfPrinterJob(PdfPrinterJob& job) {
+  RunWithRetry([&job] {
+    return PdfUnavailable().empty() && OpenJobSpool(job.spool)
+               ? int16_t{0}
+               : kErrorDeviceTimeout;
+  });
+  return [&job](std::string_view bytes) {
+    return AppendJobSpool(job.spool, bytes);
+  };
+}
+
+// The finished document from its spool to the printer, the end of the job
+// tried again after each failure; a document that failed is reported once.
+void SendPdfPrinterJob(PdfPrinterJob& job, bool made) {
+  Printer().lineWidth = job.sink->printerLineWidth;
+  if (made) {
+    made = ReadJobSpool(job.spool, [](std::string_view piece) {
+      SendToPrinter(piece);
+      return true;
+    });
+  }
+  CloseJobSpool(job.spool);
+  if (!made) {
+    HandleRunTimeError(kErrorDeviceTimeout);
+    return;
+  }
+  EndPrinterJob();
+}
+
+// One print job as one PDF document per worksheet, drawn as the worksheet
+// goes into a spool file and sent from there at its end, so that the
+// device can be sent it again whole after a failure. When the document
+// cannot be begun the printer counts as not on, and it is tried again
+// after the key; a document that fails while it is drawn (memory, a full
+// disk) is reported the same way once, and not printed.
+std::unique_ptr<OutputSink> MakePdfPrinterSink(const RunSettings& settings,
+                                               PaperSize paper) {
+  auto job = std::make_shared<PdfPrinterJob>();
+  auto sink = std::make_unique<PdfSink>(
+      settings, paper, PdfDocuments::kOnePerWorksheet, true,
+      PdfJobHooks{[job] { return OpenPdfPrinterJob(*job); },
+                  [job](bool made) { SendPdfPrinterJob(*job, made); }});
+  sink->printerLineWidth = Printer().lineWidth;
+  job->sink = sink.get();
+  return sink;
+}
 
 // The file that was opened, not only the name that was chosen, is
 // compared with the database's files: the name may lead to one of them
@@ -197,21 +195,12 @@ constexpr size_t kBatchBlockBytes = 64 * 1024;
 // batch, and written in blocks of 64 KiB.
 class FileSink : public OutputSink {
  public:
-  // One worksheet, the file open in `file` while `fileOpen`.
-  FileSink(const RunSettings& settings, bool utf8, FileHandle& file,
-           bool& fileOpen)
-      : settings_(settings), file_(file), fileOpen_(fileOpen) {
-    pending_.utf8 = utf8;
+  // `batch`: for a batch of worksheets, else for one.
+  FileSink(const RunSettings& settings, ByteForm form, bool batch)
+      : settings_(settings), batch_(batch) {
+    pending_.form = form;
   }
-  // A batch, the file its own.
-  FileSink(const RunSettings& settings, bool utf8)
-      : settings_(settings), file_(batchFile_), fileOpen_(batchFileOpen_),
-        batch_(true) {
-    pending_.utf8 = utf8;
-  }
-  ~FileSink() override {
-    if (batch_) Close();
-  }
+  ~FileSink() override { Close(); }
 
   void BeginWorksheet(std::string_view title) override {
     const std::string path = TrimPathField(settings_.outputFileName);
@@ -262,10 +251,8 @@ class FileSink : public OutputSink {
   }
 
   const RunSettings& settings_;
-  FileHandle batchFile_;
-  bool batchFileOpen_ = false;
-  FileHandle& file_;
-  bool& fileOpen_;
+  FileHandle file_;
+  bool fileOpen_ = false;
   bool batch_ = false;
   PendingBytes pending_;
 };
@@ -284,14 +271,15 @@ void ProtectDatabaseFromPrinter(const RunSettings& settings) {
       });
 }
 
-bool FileInUtf8() {
-  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8;
+ByteForm FileForm() {
+  return InstalledOutputForms().fileEncoding == FileEncoding::kUtf8
+             ? ByteForm::kUtf8
+             : ByteForm::kCp437;
 }
 
 }  // namespace
 
-std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
-                                           WorksheetOutput& output) {
+std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings) {
   switch (settings.outputTarget) {
     case OutputScreen:
       return std::make_unique<ScreenSink>();
@@ -299,17 +287,15 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
       ProtectDatabaseFromPrinter(settings);
       switch (InstalledOutputForms().printerFormat) {
         case PrinterFormat::kPdf:
-          return std::make_unique<PdfPrinterSink>(
-              settings, InstalledOutputForms().paper);
+          return MakePdfPrinterSink(settings, InstalledOutputForms().paper);
         case PrinterFormat::kText:
-          return std::make_unique<PrinterSink>(true);
+          return std::make_unique<PrinterSink>(ByteForm::kUtf8);
         case PrinterFormat::kRaw:
           break;
       }
-      return std::make_unique<PrinterSink>(false);
+      return std::make_unique<PrinterSink>(ByteForm::kCp437);
     case OutputFile:
-      return std::make_unique<FileSink>(settings, FileInUtf8(), output.file,
-                                        output.fileOpen);
+      return std::make_unique<FileSink>(settings, FileForm(), false);
     default:
       return nullptr;
   }
@@ -317,7 +303,7 @@ std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
 
 BatchOutput::BatchOutput(const RunSettings& settings) {
   if (settings.outputTarget == OutputFile) {
-    file_ = std::make_unique<FileSink>(settings, FileInUtf8());
+    file_ = std::make_unique<FileSink>(settings, FileForm(), true);
   }
 }
 

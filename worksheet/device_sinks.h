@@ -12,10 +12,8 @@
 // writing in the installed output forms: the printer in its format (the
 // program's own bytes, UTF-8 text, or a PDF document per worksheet), the
 // output file in its encoding. The file device opens the output file for
-// appending into `output.file` at the start of the worksheet and closes it
-// at the end.
-std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings,
-                                           WorksheetOutput& output);
+// appending at the start of the worksheet and closes it at the end.
+std::unique_ptr<OutputSink> MakeDeviceSink(const RunSettings& settings);
 
 // The devices of a batch of worksheets. The output file is opened at the
 // first worksheet, kept open for the batch and written in blocks of

@@ -14,9 +14,6 @@ constexpr int32_t kDefaultLineWidth = 80;
 constexpr int32_t kWidestLine = 255;
 constexpr int kMaxPrinterCodes = 5;
 
-// Kept from one worksheet to the next, as the printer itself keeps it.
-int32_t printerLineWidth = kDefaultLineWidth;
-
 bool IsPrinter(const WorksheetOutput& output) {
   return output.outputTarget == OutputPrinter;
 }
@@ -25,12 +22,12 @@ bool IsPrinter(const WorksheetOutput& output) {
 // character that would pass the line width.
 void ContinueAtWidth(WorksheetOutput& output, std::string_view text) {
   while (!text.empty()) {
-    if (output.printerColumn >= printerLineWidth) {
+    if (output.printerColumn >= output.printerLineWidth) {
       output.sink->LineEnd();
       output.printerColumn = 0;
     }
     const size_t room =
-        static_cast<size_t>(printerLineWidth - output.printerColumn);
+        static_cast<size_t>(output.printerLineWidth - output.printerColumn);
     const std::string_view piece = text.substr(0, room);
     output.sink->Text(piece);
     output.printerColumn += static_cast<int32_t>(piece.size());
@@ -55,7 +52,9 @@ void PrintTopMargin(WorksheetOutput& output) {
 
 // Byte 12 and a line end; the form feed takes a column like any character.
 void PrintFormFeedLine(WorksheetOutput& output) {
-  if (output.printerColumn >= printerLineWidth) output.sink->LineEnd();
+  if (output.printerColumn >= output.printerLineWidth) {
+    output.sink->LineEnd();
+  }
   output.sink->FormFeed();
   output.sink->LineEnd();
   output.printerColumn = 0;
@@ -86,6 +85,7 @@ void Begin(WorksheetOutput& output, const RunSettings& settings,
   output.outputTarget = settings.outputTarget;
   output.sink = sink;
   if (output.sink == nullptr) return;
+  output.printerLineWidth = sink->printerLineWidth;
   output.sink->BeginWorksheet(title);
   if (IsPrinter(output)) PrintTopMargin(output);
 }
@@ -95,7 +95,7 @@ void Begin(WorksheetOutput& output, const RunSettings& settings,
 void OpenWorksheetOutput(WorksheetOutput& output, const RunSettings& settings,
                          std::string_view title) {
   output = WorksheetOutput{};
-  output.deviceSink = MakeDeviceSink(settings, output);
+  output.deviceSink = MakeDeviceSink(settings);
   Begin(output, settings, title, output.deviceSink.get());
 }
 
@@ -133,7 +133,8 @@ void SetPrinterLineWidth(WorksheetOutput& output) {
                   output.settings->rightMargin;
   if (width > kWidestLine) width = kWidestLine;
   if (width < 1) width = kDefaultLineWidth;
-  printerLineWidth = width;
+  output.printerLineWidth = width;
+  if (output.sink != nullptr) output.sink->printerLineWidth = width;
 }
 
 void CompressedOn(WorksheetOutput& output) {
@@ -169,7 +170,3 @@ void CloseWorksheetOutput(WorksheetOutput& output) {
   output.sink = nullptr;
   output.outputTarget = OutputNone;
 }
-
-int32_t PrinterLineWidth() { return printerLineWidth; }
-
-void ResetPrinterLineWidth() { printerLineWidth = kDefaultLineWidth; }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "platform/run_settings.h"
 #include "worksheet/output_sink.h"
 
@@ -23,11 +22,12 @@ struct WorksheetOutput {
   int16_t pageLineCount = 0;
   // Printer: characters on the printed line since its last line end.
   int32_t printerColumn = 0;
+  // Printer: where a line goes on at the next; kept by the sink from one
+  // worksheet to the next.
+  int32_t printerLineWidth = 80;
   OutputSink* sink = nullptr;
   // The device of the output target, when the caller gave no sink.
   std::unique_ptr<OutputSink> deviceSink;
-  FileHandle file;  // the output file device: open from open to close
-  bool fileOpen = false;
 };
 
 // Clears the screen (screen), writes the top margin (printer), or opens the
@@ -43,7 +43,8 @@ void PutLine(WorksheetOutput& output, std::string_view text);
 // The text without a line end; nothing counted.
 void PutText(WorksheetOutput& output, std::string_view text);
 // Printer: the line width becomes paperWidth - rightMargin (a width above
-// 255 is taken as 255, one below 1 as 80). The width stays for the run.
+// 255 is taken as 255, one below 1 as 80). The width stays with the sink
+// for the worksheets that follow.
 void SetPrinterLineWidth(WorksheetOutput& output);
 // Printer with compressed printing on: the user's codes, no line end.
 void CompressedOn(WorksheetOutput& output);
@@ -53,10 +54,5 @@ void CheckPage(WorksheetOutput& output);
 // Printer: compressed printing off, the form-feed line, the end of the job.
 // File: closes it.
 void CloseWorksheetOutput(WorksheetOutput& output);
-
-// The printer line width in effect (80 until first set in the run).
-int32_t PrinterLineWidth();
-// Back to 80, as at the start of a run (for tests).
-void ResetPrinterLineWidth();
 
 #endif  // LINDEN_WORKSHEET_OUTPUT_CHANNEL_H_

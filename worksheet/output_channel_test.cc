@@ -46,8 +46,6 @@ class FillingFileSystem : public PosixFileSystem {
 
 class OutputChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPrinterLineWidth(); }
-
   // One worksheet's channel: open, the body, close; the printed bytes.
   std::string Print(const RunSettings& settings, const Body& body) {
     size_t start = printer.received.size();
@@ -244,7 +242,7 @@ TEST_F(OutputChannelTest, LineWidthOutsideOneTo255IsBounded) {
     Print(settings, [](WorksheetOutput& output) {
       SetPrinterLineWidth(output);
     });
-    EXPECT_EQ(PrinterLineWidth(), c.width)
+    EXPECT_EQ(printer.lineWidth, c.width)
         << c.paperWidth << " - " << c.rightMargin;
   }
 }
@@ -426,7 +424,6 @@ TEST_F(OutputChannelTest, OutputFileThatNowLeadsIntoTheDatabaseIsFatal) {
     EXPECT_THROW(OpenWorksheetOutput(output, settings, "Title"),
                  ScriptExhausted);
     EXPECT_EQ(ScreenRowUtf8(1), c.screen) << c.target;
-    EXPECT_EQ(output.file.descriptor, -1);
     ::unlink(out.c_str());
   }
   EXPECT_EQ(ReadHostFile(dir.File("INDIV2.DAT")), "records");
@@ -440,7 +437,7 @@ TEST_F(OutputChannelTest, FullDiskIsFatalAndKeepsWhatWasWritten) {
   OpenWorksheetOutput(output, settings, "Title");
   PutLine(output, "123456");
   EXPECT_THROW(PutLine(output, "abcdef"), ScriptExhausted);
-  Files().CloseFile(output.file);
+  output.deviceSink.reset();
   EXPECT_EQ(ScreenRowUtf8(1), "Error number  61  has occurred.");
   EXPECT_EQ(ReadHostFile(dir.File("OUT.DAT")), "123456\r\nab");
 }

@@ -115,7 +115,7 @@ class OutputFormsTest : public WorksheetFixture {
     forms.printerFormat = format;
     forms.paper = paper;
     ScopedOutputForms installed(forms);
-    ResetPrinterLineWidth();
+    printer.lineWidth = 80;
     const size_t start = printer.received.size();
     const int jobs = printer.jobs;
     settings.outputTarget = OutputPrinter;

@@ -4,11 +4,20 @@
 // width); a sink only delivers it. The program's devices are the screen,
 // the printer and the output file; linden-sheet, the tests and the fuzz
 // targets have sinks of their own.
+//
+// Every form of a worksheet is made from these events: the bytes of files,
+// printers and streams by the encoder of output_encoder.h, the pages of a
+// PDF by pdf_sink.h. An event added later (a label, a blank field of a
+// width, a heading) is a virtual function here with an empty body, so that
+// a sink that does not draw it needs no change and ignores it.
 #ifndef LINDEN_WORKSHEET_OUTPUT_SINK_H_
 #define LINDEN_WORKSHEET_OUTPUT_SINK_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "worksheet/output_encoder.h"
 
 class OutputSink {
  public:
@@ -32,22 +41,30 @@ class OutputSink {
   virtual void Flush() = 0;
   // The worksheet is complete.
   virtual void EndWorksheet() = 0;
+
+  // The printer's line width, kept with the device from one worksheet to
+  // the next (80 until the channel first sets it): the channel reads it at
+  // the start of each worksheet and sets it here.
+  int32_t printerLineWidth = 80;
 };
 
-// Code-page-437 bytes for a file or a printer: line ends CR LF, a form
-// feed as byte 12, the printer codes as they are.
+// The bytes a file or a printer takes, in memory: code page 437 (line
+// ends CR LF, a form feed as byte 12, the printer codes as they are) or
+// another byte form.
 class MemorySink : public OutputSink {
  public:
+  explicit MemorySink(ByteForm form = ByteForm::kCp437) : form(form) {}
   void BeginWorksheet(std::string_view) override {}
-  void Text(std::string_view text) override { bytes.append(text); }
-  void LineEnd() override { bytes.append("\r\n"); }
+  void Text(std::string_view text) override { EncodeText(form, bytes, text); }
+  void LineEnd() override { EncodeLineEnd(form, bytes); }
   void PrinterCodes(bool, std::string_view codes) override {
-    bytes.append(codes);
+    EncodePrinterCodes(form, bytes, codes);
   }
-  void FormFeed() override { bytes.push_back('\x0c'); }
+  void FormFeed() override { EncodeFormFeed(form, bytes); }
   void Flush() override {}
   void EndWorksheet() override {}
 
+  ByteForm form;
   std::string bytes;
 };
 

@@ -117,12 +117,11 @@ TEST_F(OutputSinkTest, AMemorySinkTakesWhatTheDevicesTake) {
     settings.rightMargin = c.rightMargin;
 
     settings.outputTarget = OutputPrinter;
-    ResetPrinterLineWidth();
+    printer.lineWidth = 80;
     printer.received.clear();
     for (int32_t rin = 1; rin <= 4; ++rin) {
       WriteOneWorksheet(rin, individual, marriage, settings);
     }
-    ResetPrinterLineWidth();
     MemorySink printed;
     WriteAll(printed);
     EXPECT_EQ(ShowBytes(printed.bytes), ShowBytes(printer.received));

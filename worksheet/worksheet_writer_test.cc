@@ -183,7 +183,7 @@ Spouse: Mary JONES marriage date: 3 Jun 1925 at Dayton, Montgomery, Ohio, USA
     No marriage
 <ESC><DC2><FF>
 )"));
-  EXPECT_EQ(PrinterLineWidth(), 132);
+  EXPECT_EQ(printer.lineWidth, 132);
 }
 
 TEST_F(WorksheetWriterTest, ScreenTargetShowsTheWorksheetFromTheTop) {

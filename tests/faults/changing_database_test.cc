@@ -76,7 +76,6 @@ class ChangingDatabaseTest : public ::testing::Test {
         dir.path(), [](BuiltDatabase& built) { built.individuals[14].sex = 'D'; },
         error))
         << error;
-    ResetPrinterLineWidth();
   }
 
   HeadlessPlatform platform;

@@ -141,7 +141,6 @@ const DamageCase kDamageCases[] = {
 class DamagedDatabaseTest : public ::testing::TestWithParam<DamageCase> {
  protected:
   void SetUp() override {
-    ResetPrinterLineWidth();
     std::string error;
     ASSERT_TRUE(BuildDescribedDatabase(GetParam().description, dir.path(),
                                        GetParam().damage, error))

@@ -24,7 +24,6 @@ class DatabaseUntouchedTest : public ::testing::Test {
     ASSERT_TRUE(BuildHostileFamily(dir.path(), {}, error)) << error;
     WriteHostFile(dir.File("INPUT.RIN"), "1,7\r\n13\r\n");
     before = DirectoryChecksums(dir.path());
-    ResetPrinterLineWidth();
   }
 
   void ScriptEveryMenu() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_printer.h"
 #include "platform/printer_devices.h"
 #include "shell/config_file.h"
 #include "shell/error_handler.h"
@@ -66,7 +67,6 @@ class PrinterFaultTest : public ::testing::TestWithParam<PrinterCase> {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   void RunPrintingRin1(size_t messages) {
-    ResetPrinterLineWidth();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
     for (size_t i = 0; i < messages; ++i) console.AddKeys({'k'});
@@ -161,7 +161,6 @@ TEST(PrinterDeviceFaultTest, DeviceFaultEndsTheRun) {
     printer.sendFailures.push_back({0, std::string::npos});
   }
   printer.sendFailures.push_back({kErrorDeviceFault, 4});
-  ResetPrinterLineWidth();
   console.AddKeys({'2', '0', '1'});
   console.AddText("1\rYk");
   std::string failure;
@@ -184,7 +183,6 @@ TEST(PrintCommandFaultTest, CommandThatStopsReadingEarlyGetsTheRetry) {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   auto printRin1 = [&](size_t messages) {
-    ResetPrinterLineWidth();
     console.waits.clear();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
@@ -236,7 +234,6 @@ class PdfJobFaultTest : public ::testing::Test {
   // Printer, proceed, the worksheet of RIN 1, a key for each printer
   // message, the pause and the end.
   void PrintRin1(size_t messages) {
-    ResetPrinterLineWidth();
     console.waits.clear();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rY");
@@ -347,10 +344,9 @@ TEST(PrinterFileFaultTest, APrinterFileOfTheDatabaseEndsTheRunUntouched) {
     target.kind = PrinterKind::kFile;
     target.format = c.format;
     target.target = dir.File(c.file);
-    std::unique_ptr<PrinterDevice> file = MakePrinterDevice(target);
+    std::unique_ptr<PrinterDevice> file = MakeHostPrinter(target);
     PrinterDevice* previous = InstalledPrinter();
     InstallPrinter(file.get());
-    ResetPrinterLineWidth();
     console.AddKeys({'2', '0', '1'});
     console.AddText("1\rYk");
     std::string failure;

@@ -33,7 +33,6 @@ class ReadOnlyDirectoryTest : public ::testing::Test {
     SaveConfigFile(database + "\\", saved);
     WriteHostFile(database + "/INPUT.RIN", "7 12\r\n");
     before = DirectoryChecksums(database);
-    ResetPrinterLineWidth();
   }
 
   // Every way to a worksheet, then the printer menu's save.

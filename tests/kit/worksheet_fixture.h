@@ -90,7 +90,6 @@ inline std::string LinesFrom(const std::string& text,
 class WorksheetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPrinterLineWidth();
     settings.printNotes = kFalse;
   }
 

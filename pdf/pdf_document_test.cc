@@ -1,6 +1,7 @@
-#include "platform/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_job_file.h"
 #include "platform/cp437.h"
 #include "tests/kit/pdf_text.h"
 #include "tests/kit/test_support.h"
@@ -17,8 +19,11 @@
 namespace {
 
 // What the printer is told, one piece at a time.
-using Piece = PdfStep;
-using Step = PdfStepKind;
+enum class Step { kText, kLineEnd, kFormFeed, kCompressedOn, kCompressedOff };
+struct Piece {
+  Step kind = Step::kText;
+  std::string text;
+};
 
 Piece Text(std::string text) { return {Step::kText, std::move(text)}; }
 const Piece kLineEnd{Step::kLineEnd, ""};
@@ -34,6 +39,31 @@ std::string Utf8Form(const std::vector<Piece>& job) {
     if (piece.kind == Step::kFormFeed) AppendUtf8FormFeed(text);
   }
   return text;
+}
+
+// The job's document, through `document`: its bytes, or nothing when it
+// could not be made.
+std::string MakePdfDocument(const std::vector<Piece>& job,
+                            const PdfLayout& layout, PdfDocument& document) {
+  BeginPdfDocument(document, layout);
+  for (const Piece& piece : job) {
+    switch (piece.kind) {
+      case Step::kText:
+        PdfText(document, piece.text);
+        break;
+      case Step::kLineEnd:
+        PdfLineEnd(document);
+        break;
+      case Step::kFormFeed:
+        PdfFormFeed(document);
+        break;
+      case Step::kCompressedOn:
+      case Step::kCompressedOff:
+        PdfCompressed(document, piece.kind == Step::kCompressedOn);
+        break;
+    }
+  }
+  return EndPdfDocument(document);
 }
 
 // The lines of a tool's output.
@@ -151,6 +181,69 @@ TEST(PdfPagesTest, TheFontHasEveryGlyphOfTheCodePage) {
     GTEST_SKIP() << PdfFontFile() << " (fonts-dejavu-core) is not there";
   }
   EXPECT_TRUE(PdfFontFound());
+}
+
+// $LINDEN_PDF_FONT names `path` for one test.
+class ScopedFontFile {
+ public:
+  explicit ScopedFontFile(const std::string& path) {
+    if (const char* value = std::getenv("LINDEN_PDF_FONT")) previous_ = value;
+    ::setenv("LINDEN_PDF_FONT", path.c_str(), 1);
+  }
+  ~ScopedFontFile() {
+    if (previous_.empty()) {
+      ::unsetenv("LINDEN_PDF_FONT");
+    } else {
+      ::setenv("LINDEN_PDF_FONT", previous_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string previous_;
+};
+
+// A font file that is missing, unreadable, not a font or another font
+// fails the document, named, instead of another font being embedded.
+TEST(PdfPagesTest, AFontThatIsNotTheOneAskedForFailsTheDocument) {
+  if (!HostFileExists(PdfFontFile())) {
+    GTEST_SKIP() << PdfFontFile() << " (fonts-dejavu-core) is not there";
+  }
+  TempDirectory temp;
+  WriteHostFile(temp.File("garbage.ttf"), std::string(4096, 'G'));
+  WriteHostFile(temp.File("unreadable.ttf"), "");
+  ::chmod(temp.File("unreadable.ttf").c_str(), 0);
+  const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const struct {
+    std::string file;
+    std::string problem;
+  } cases[] = {
+      {temp.File("missing.ttf"), "cannot read the font " +
+                                     temp.File("missing.ttf") +
+                                     ": No such file or directory"},
+      {temp.File("unreadable.ttf"), "cannot read the font " +
+                                        temp.File("unreadable.ttf") +
+                                        ": Permission denied"},
+      {temp.File("garbage.ttf"), "cannot read the font " +
+                                     temp.File("garbage.ttf") +
+                                     ": not a font file"},
+      {sans, "the font " + sans +
+                 " is not DejaVu Sans Mono (it is \"DejaVu Sans Book\")"},
+  };
+  for (const auto& c : cases) {
+    // Root reads a file of mode 0; another font may not be installed.
+    if (c.problem.ends_with("Permission denied") && ::geteuid() == 0) continue;
+    if (!HostFileExists(c.file) && c.file == sans) continue;
+    ScopedFontFile named(c.file);
+    EXPECT_EQ(PdfFontProblem(), c.problem);
+    EXPECT_EQ(PdfUnavailable(), c.problem);
+    PdfDocument document;
+    EXPECT_EQ(MakePdfDocument({Text("Worksheet")}, PdfLayout{}, document), "")
+        << c.file;
+  }
+  // The font asked for serves again.
+  EXPECT_EQ(PdfFontProblem(), "");
+  PdfDocument document;
+  EXPECT_NE(MakePdfDocument({Text("Worksheet")}, PdfLayout{}, document), "");
 }
 
 TEST(PdfPagesTest, AMissingLibraryIsNamed) {

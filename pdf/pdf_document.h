@@ -21,15 +21,20 @@
 // - Text that would pass the right edge of the printable area goes on at the
 //   start of the next line, as a printer continues a line longer than its
 //   carriage.
-#ifndef LINDEN_PLATFORM_PDF_DOCUMENT_H_
-#define LINDEN_PLATFORM_PDF_DOCUMENT_H_
+//
+// The bytes go to the document's writer as cairo makes them, in pieces of
+// 64 KiB: a document of any number of pages is never held whole.
+#ifndef LINDEN_PDF_PDF_DOCUMENT_H_
+#define LINDEN_PDF_PDF_DOCUMENT_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf_library.h"
 #include "platform/platform_config.h"
 
 struct PdfLayout {
@@ -40,7 +45,12 @@ struct PdfLayout {
   std::string title;  // the document's title, code page 437; may be empty
 };
 
-// The cairo surface, its font and the PDF bytes, inside pdf_document.cc.
+// Takes the next bytes of the document; false when they could not be
+// written.
+using PdfWriter = std::function<bool(std::string_view bytes)>;
+
+// The cairo surface, its font and the bytes not yet written, inside
+// pdf_document.cc.
 struct PdfDrawing;
 
 struct PdfDocument {
@@ -61,8 +71,11 @@ struct PdfDocument {
 
 // The paper's lines at 6 to the inch.
 int32_t PaperLines(PaperSize paper);
-// Starts a document on its first page, in normal printing.
-void BeginPdfDocument(PdfDocument& document, const PdfLayout& layout);
+// Starts a document on its first page, in normal printing, its bytes for
+// `writer` (none: kept for EndPdfDocument). Without cairo, FreeType or the
+// font (PdfUnavailable) nothing is drawn and the document fails.
+void BeginPdfDocument(PdfDocument& document, const PdfLayout& layout,
+                      PdfWriter writer = {});
 // Code-page-437 text from the current place of the line.
 void PdfText(PdfDocument& document, std::string_view text);
 // Compressed printing on or off, from the current place of the line on.
@@ -71,52 +84,12 @@ void PdfCompressed(PdfDocument& document, bool on);
 void PdfLineEnd(PdfDocument& document);
 // The next page, at the start of its top line.
 void PdfFormFeed(PdfDocument& document);
-// Ends the document and gives its bytes: the PDF of at least one page, or
-// nothing when the PDF could not be made (memory, or cairo or FreeType
-// missing: see PdfLibrariesMissing). The document can be begun again.
+// Ends the document, at least one page, and writes the rest of its bytes:
+// false when it could not be made (memory, cairo, the font) or its writer
+// refused bytes. The document can be begun again.
+bool FinishPdfDocument(PdfDocument& document);
+// For a document begun without a writer: ends it and gives its bytes, or
+// nothing when it could not be made.
 std::string EndPdfDocument(PdfDocument& document);
 
-// What a print job told the printer, kept so that its document can be
-// made, and made again when the printer refused it.
-enum class PdfStepKind { kText, kLineEnd, kFormFeed, kCompressedOn,
-                         kCompressedOff };
-struct PdfStep {
-  PdfStepKind kind = PdfStepKind::kText;
-  std::string text;  // kText: code-page-437 bytes
-};
-using PdfJob = std::vector<PdfStep>;
-
-// Adds text to the job, joined to text added just before it.
-void AddPdfText(PdfJob& job, std::string_view text);
-// The job's document, through `document` (EndPdfDocument's result).
-std::string MakePdfDocument(const PdfJob& job, const PdfLayout& layout,
-                            PdfDocument& document);
-
-// The font file the documents embed, and whether it was found with a glyph
-// for every byte: without it documents are drawn in the system's
-// monospace font.
-std::string PdfFontFile();
-bool PdfFontFound();
-
-// Documents are drawn with cairo and FreeType, loaded (libcairo.so.2,
-// libfreetype.so.6) when the first document is begun. What could not be
-// loaded, with the library's name ("libcairo.so.2: cannot open shared object
-// file: ..."), or "" when both are there with every function documents
-// use. The second form tries the named libraries instead, and leaves them
-// closed.
-std::string PdfLibrariesMissing();
-std::string PdfLibrariesMissing(const char* cairoLibrary,
-                                const char* freetypeLibrary);
-
-// Where a job goes when the printer is the file PATH: its own file beside
-// PATH, named after PATH's name without its extension, a dash, the job's
-// number in at least four digits and ".pdf" (~/printed.prn gives
-// ~/printed-0001.pdf, then ~/printed-0002.pdf). The number is one above the
-// highest such file already there, so jobs follow one another and none is
-// written over. Creates the file and returns its descriptor (open for
-// writing, close-on-exec) and its path, or -1 with errno set.
-int CreatePdfJobFile(const std::string& path, std::string& jobPath);
-// The name of job `number` beside PATH.
-std::string PdfJobPath(const std::string& path, int32_t number);
-
-#endif  // LINDEN_PLATFORM_PDF_DOCUMENT_H_
+#endif  // LINDEN_PDF_PDF_DOCUMENT_H_
