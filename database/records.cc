@@ -311,8 +311,8 @@ uint32_t KeptNameSpan(DatabaseView& view, NameRef nameRef) {
 
 }  // namespace
 
-void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
-  if (nameRef == 0) return;
+int32_t CopyNameText(DatabaseView& view, NameRef nameRef, char* out) {
+  if (nameRef == 0) return 0;
   if (view.keepNames) {
     if (view.nameSpans.empty()) {
       // One span for each entry the file holds.
@@ -323,14 +323,21 @@ void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
     }
     if (nameRef < view.nameSpans.size()) {
       const uint32_t stored = KeptNameSpan(view, nameRef);
-      text.append(view.nameTexts.data() + (stored >> 5), stored & 31);
-      return;
+      const int32_t length = static_cast<int32_t>(stored & 31);
+      std::memcpy(out, view.nameTexts.data() + (stored >> 5),
+                  static_cast<size_t>(length));
+      return length;
     }
   }
   uint8_t bytes[kNameEntrySize];
   const int32_t length = ReadTrimmedName(view, nameRef, bytes);
-  text.append(reinterpret_cast<const char*>(bytes + 2),
-              static_cast<size_t>(length));
+  std::memcpy(out, bytes + 2, static_cast<size_t>(length));
+  return length;
+}
+
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
+  char bytes[kNameTextSize];
+  text.append(bytes, static_cast<size_t>(CopyNameText(view, nameRef, bytes)));
 }
 
 std::string ReadNameText(DatabaseView& view, NameRef nameRef) {
