@@ -18,21 +18,42 @@ namespace {
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 
-// The facts in the order written, sorted where they lie: by place group
-// (none last), then conflicts, ranges from the earliest and unknown
-// years; equal ones in the order collected.
-void PlanOrder(GapsPlan& plan) {
-  auto group = [&plan](const GapsFact& fact) -> uint32_t {
-    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+constexpr uint64_t kCollectedMask = (uint64_t{1} << 30) - 1;
+
+// The facts in the order written: by place group (none last), then
+// conflicts, ranges from the earliest and unknown years; equal ones in the
+// order collected. Each fact's order (which ends in its place among the
+// facts collected) is put in its group's bucket, and each bucket sorted as
+// plain numbers.
+std::vector<uint64_t> PlanOrder(const GapsPlan& plan) {
+  const size_t noPlace = plan.places.size();
+  auto bucket = [&](const GapsFact& fact) -> size_t {
+    return fact.place == 0 ? noPlace : plan.places[fact.place].group;
   };
-  std::sort(plan.facts.begin(), plan.facts.end(),
-            [&](const GapsFact& a, const GapsFact& b) {
-              const uint32_t groupA = group(a);
-              const uint32_t groupB = group(b);
-              if (groupA != groupB) return groupA < groupB;
-              return a.order < b.order;
-            });
+  std::vector<uint32_t> starts(noPlace + 2, 0);
+  for (const GapsFact& fact : plan.facts) ++starts[bucket(fact) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  std::vector<uint64_t> orders(plan.facts.size());
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const GapsFact& fact : plan.facts) {
+    orders[next[bucket(fact)]++] = fact.order;
+  }
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    std::sort(orders.begin() + starts[b], orders.begin() + starts[b + 1]);
+  }
+  return orders;
 }
+
+// The facts in the order written, by position.
+struct OrderedFacts {
+  const std::deque<GapsFact>& facts;
+  std::vector<uint64_t> orders;
+
+  size_t size() const { return orders.size(); }
+  const GapsFact& operator[](size_t at) const {
+    return facts[static_cast<size_t>(orders[at] & kCollectedMask)];
+  }
+};
 
 // The first word of the fact's name when it has more than one ("birth" of
 // "birth date"); -1 for the one-word facts, which share no line.
@@ -74,8 +95,8 @@ bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 // "death date" and "death place" as "death date and place"; with a part
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
-void AppendJoined(std::string& out,
-                  const std::deque<GapsFact>& facts, size_t from, size_t to,
+void AppendJoined(std::string& out, const OrderedFacts& facts, size_t from,
+                  size_t to,
                   std::vector<std::string>& rests) {
   if (to - from == 1) {
     AppendWhat(out, facts[from]);
@@ -110,16 +131,18 @@ void AppendCount(std::string& out, size_t count, const char* one,
   out += count == 1 ? one : many;
 }
 
-// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-void AppendWho(std::string& out, GapsDatabase& database, GapsNameCache& names,
-               const GapsFact& fact) {
-  out += names.Of(database, fact.rin);
+// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN, into
+// the output: the names as glyphs, the rest ASCII.
+void PutWho(GapsOutput& output, GapsDatabase& database, GapsNameCache& names,
+            const GapsFact& fact) {
+  std::string& out = output.block;
+  output.PutCp437(names.Of(database, fact.rin));
   out += " (RIN ";
   AppendNumber(out, fact.rin);
   out += ')';
   if (FactSpouse(fact) != 0) {
     out += " with ";
-    out += names.Of(database, FactSpouse(fact));
+    output.PutCp437(names.Of(database, FactSpouse(fact)));
     out += " (RIN ";
     AppendNumber(out, FactSpouse(fact));
     out += ')';
@@ -203,10 +226,9 @@ void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
 }
 
 
-bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
+bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
                    GapsNameCache& names, const GapsWriter& write) {
-  PlanOrder(plan);
-  const std::deque<GapsFact>& facts = plan.facts;
+  const OrderedFacts facts{plan.facts, PlanOrder(plan)};
   // The place group of a fact: facts with the same group have the same
   // place key.
   auto group = [&plan](const GapsFact& fact) -> uint32_t {
@@ -254,16 +276,19 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
       const GapsFact& fact = facts[first];
       for (++at; at < end && ShareLine(plan, facts[first], facts[at]); ++at) {
       }
-      line = "  ";
-      AppendRangeColumn(line, FactYears(facts[first]));
-      line += "  ";
-      AppendJoined(line, facts, first, at, rests);
-      line += " of ";
-      AppendWho(line, database, names, fact);
-      output.PutLine(line);
-      line.assign(kReasonIndent, ' ');
-      AppendWhyAndWhere(line, plan, fact);
-      output.PutLine(line);
+      // The words of the plan are ASCII, their own glyphs: they go into
+      // the block as they are made, the names from the database as glyphs.
+      std::string& out = output.block;
+      out += "  ";
+      AppendRangeColumn(out, FactYears(facts[first]));
+      out += "  ";
+      AppendJoined(out, facts, first, at, rests);
+      out += " of ";
+      PutWho(output, database, names, fact);
+      out += '\n';
+      out.append(kReasonIndent, ' ');
+      AppendWhyAndWhere(out, plan, fact);
+      out += '\n';
       output.Spill();
     }
     i = end;
