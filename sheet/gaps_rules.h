@@ -61,6 +61,13 @@ enum class GapsEvent : uint8_t {
   kMarriage,
 };
 
+// The event of the individual's record behind one of the four own events;
+// a marriage, which the record does not hold, reads as the birth.
+inline IndividualEvent RecordEvent(GapsEvent event) {
+  return event <= GapsEvent::kBurial ? static_cast<IndividualEvent>(event)
+                                     : kBirthEvent;
+}
+
 // The known date a rule starts from. The individual's own events (a birth
 // or a death estimated before may stand in for a missing one), its
 // marriages, its children and spouses, its parents; for a marriage, the
