@@ -25,35 +25,37 @@ constexpr uint64_t kCollectedMask = (uint64_t{1} << 30) - 1;
 // order collected. Each fact's order (which ends in its place among the
 // facts collected) is put in its group's bucket, and each bucket sorted as
 // plain numbers.
-std::vector<uint64_t> PlanOrder(const GapsPlan& plan) {
-  const size_t noPlace = plan.places.size();
-  auto bucket = [&](const GapsFact& fact) -> size_t {
-    return fact.place == 0 ? noPlace : plan.places[fact.place].group;
-  };
-  std::vector<uint32_t> starts(noPlace + 2, 0);
-  for (const GapsFact& fact : plan.facts) ++starts[bucket(fact) + 1];
-  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-  std::vector<uint64_t> orders(plan.facts.size());
-  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-  for (const GapsFact& fact : plan.facts) {
-    orders[next[bucket(fact)]++] = fact.order;
-  }
-  for (size_t b = 0; b + 1 < starts.size(); ++b) {
-    std::sort(orders.begin() + starts[b], orders.begin() + starts[b + 1]);
-  }
-  return orders;
-}
-
-// The facts in the order written, by position.
 struct OrderedFacts {
   const std::deque<GapsFact>& facts;
   std::vector<uint64_t> orders;
+  std::vector<uint32_t> starts;  // of each group's facts, then of none's
 
   size_t size() const { return orders.size(); }
   const GapsFact& operator[](size_t at) const {
     return facts[static_cast<size_t>(orders[at] & kCollectedMask)];
   }
 };
+
+OrderedFacts PlanOrder(const GapsPlan& plan) {
+  const size_t noPlace = plan.places.size();
+  auto bucket = [&](const GapsFact& fact) -> size_t {
+    return fact.place == 0 ? noPlace : plan.places[fact.place].group;
+  };
+  OrderedFacts ordered{plan.facts, {}, std::vector<uint32_t>(noPlace + 2, 0)};
+  std::vector<uint32_t>& starts = ordered.starts;
+  for (const GapsFact& fact : plan.facts) ++starts[bucket(fact) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  ordered.orders.resize(plan.facts.size());
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const GapsFact& fact : plan.facts) {
+    ordered.orders[next[bucket(fact)]++] = fact.order;
+  }
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    std::sort(ordered.orders.begin() + starts[b],
+              ordered.orders.begin() + starts[b + 1]);
+  }
+  return ordered;
+}
 
 // The first word of the fact's name when it has more than one ("birth" of
 // "birth date"); -1 for the one-word facts, which share no line.
@@ -228,20 +230,15 @@ void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
 
 bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
                    GapsNameCache& names, const GapsWriter& write) {
-  const OrderedFacts facts{plan.facts, PlanOrder(plan)};
-  // The place group of a fact: facts with the same group have the same
-  // place key.
-  auto group = [&plan](const GapsFact& fact) -> uint32_t {
-    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
-  };
+  const OrderedFacts facts = PlanOrder(plan);
+  const size_t buckets = facts.starts.size() - 1;  // the last: no place
   size_t places = 0;
+  for (size_t b = 0; b + 1 < buckets; ++b) {
+    if (facts.starts[b] != facts.starts[b + 1]) ++places;
+  }
   size_t conflicts = 0;
-  for (size_t i = 0; i < facts.size(); ++i) {
-    const GapsFact& fact = facts[i];
-    if (IsConflict(FactYears(facts[i]))) ++conflicts;
-    if (fact.place != 0 && (i == 0 || group(facts[i - 1]) != group(facts[i]))) {
-      ++places;
-    }
+  for (const GapsFact& fact : plan.facts) {
+    if (IsConflict(FactYears(fact))) ++conflicts;
   }
   GapsOutput output(write);
   std::string line = "Research plan: ";
@@ -256,11 +253,11 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
-  size_t i = 0;
-  while (i < facts.size() && !output.failed) {
+  for (size_t b = 0; b < buckets && !output.failed; ++b) {
+    const size_t i = facts.starts[b];
+    const size_t end = facts.starts[b + 1];
+    if (i == end) continue;
     const GapsFact& head = facts[i];
-    size_t end = i;
-    while (end < facts.size() && group(facts[end]) == group(facts[i])) ++end;
     output.PutLine("");
     line.clear();
     if (head.place == 0) {
@@ -291,7 +288,6 @@ bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
       out += '\n';
       output.Spill();
     }
-    i = end;
   }
   if (!plan.endOfLine.empty() && !output.failed) {
     WriteEndOfLine(database, plan, output, line);
