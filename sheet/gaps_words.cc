@@ -1,6 +1,7 @@
 #include "sheet/gaps_words.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "dates/packed_date.h"
@@ -54,19 +55,9 @@ const std::string& RuleWords(uint8_t index) {
 }  // namespace
 
 void AppendNumber(std::string& out, int64_t number) {
-  // Digits from the last, in a loop short for the small numbers of the
-  // plan (RINs and years).
   char digits[24];
-  char* const end = digits + sizeof digits;
-  char* at = end;
-  uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number)
-                                  : static_cast<uint64_t>(number);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) *--at = '-';
-  out.append(at, static_cast<size_t>(end - at));
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
 void AppendFullName(std::string& out, GapsDatabase& database, int32_t rin) {
