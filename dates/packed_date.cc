@@ -136,19 +136,6 @@ std::string FormatPafDate(const PafStatusDate& date) {
   AppendFields(UnpackDate(date[0], date[1], date[2]), 0, text);
   return text;
 }
-PafDateFields UnpackPafDate(const PafDate& date) {
-  // The same fields as UnpackDate reads from the binary digits, by shifts:
-  // this one serves the scans that read many dates.
-  const uint32_t n = (uint32_t{date[0]} << 16) | (uint32_t{date[1]} << 8) |
-                     uint32_t{date[2]};
-  PafDateFields unpacked;
-  unpacked.year = static_cast<int32_t>(n >> 12);
-  unpacked.monthCode = static_cast<int32_t>((n >> 7) & 0x1F);
-  unpacked.day = static_cast<int32_t>((n >> 2) & 0x1F);
-  unpacked.qualifier = static_cast<int32_t>(n & 0x3);
-  unpacked.dualYearOffset = date[3];
-  return unpacked;
-}
 
 std::string ByteToBits(int value) {
   std::string bits;
