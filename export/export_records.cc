@@ -11,6 +11,7 @@
 #include "database/database_view.h"
 #include "export/export_header.h"
 #include "export/export_notes.h"
+#include "export/note_structures.h"
 #include "gedcom/gedcom_name.h"
 #include "platform/cp437.h"
 
@@ -32,12 +33,17 @@ struct Walk {
   std::unordered_map<std::string, std::string> spellings;
   IndividualRecord individual;
   MarriageRecord marriage;
+  bool eventsFromNotes = false;
+  // The sources the notes' citations name, by title, numbered as met.
+  std::unordered_map<std::string, int32_t> sourceIds;
+  std::vector<std::string> sourceTitles;
 };
 
 std::string Rin(int32_t rin) { return "RIN " + std::to_string(rin); }
 std::string Mrin(int32_t ref) { return "MRIN " + std::to_string(ref); }
 std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t ref) { return "F" + std::to_string(ref); }
+std::string SourceXref(int32_t id) { return "S" + std::to_string(id); }
 std::string Pointer(const std::string& xref) { return "@" + xref + "@"; }
 
 bool IsIndividual(const Walk& walk, int32_t rin) {
@@ -242,16 +248,61 @@ std::vector<int32_t> MarriageChain(Walk& walk, const IndividualRecord& person,
   return chain;
 }
 
-int32_t PutNotes(Walk& walk, int level, uint16_t notes, const std::string& what) {
+// The notes' text with its last line end taken off; `openEnd` tells that
+// it had none.
+std::string NotesText(Walk& walk, uint16_t notes, const std::string& what,
+                      bool& openEnd) {
   bool cut = false;
   std::string text = ReadNotesText(walk.view, notes, cut);
   if (cut) AddLoss(walk.report, what, "notes chain cut where it comes back");
+  openEnd = !text.empty() && text.back() != '\n';
+  if (!text.empty() && !openEnd) text.pop_back();
+  return text;
+}
+
+int32_t PutNotes(Walk& walk, int level, const std::string& text, bool openEnd,
+                 const std::string& what) {
   if (text.empty()) return 0;
-  const bool openEnd = text.back() != '\n';
-  if (!openEnd) text.pop_back();
   AddReplaced(walk, what, PutGedcomText(walk.out, level, "NOTE", text), "the notes");
   if (openEnd) PutGedcomLine(walk.out, level, kOpenNotesTag);
   return 1;
+}
+
+std::string SourcePointer(Walk& walk, const std::string& title) {
+  const auto [at, added] = walk.sourceIds.try_emplace(
+      title, static_cast<int32_t>(walk.sourceTitles.size()) + 1);
+  if (added) walk.sourceTitles.push_back(title);
+  return Pointer(SourceXref(at->second));
+}
+
+// The events, attributes and citations taken from the notes.
+void PutNoteStructures(Walk& walk, const std::vector<NoteStructure>& structures,
+                       const std::string& what) {
+  for (const NoteStructure& fact : structures) {
+    if (fact.tag == "SOUR") {
+      PutGedcomLine(walk.out, 1, "SOUR", SourcePointer(walk, fact.value));
+      continue;
+    }
+    PutGedcomLine(walk.out, 1, fact.tag, Exported(walk, fact.value, what, "the notes"));
+    if (!fact.type.empty()) {
+      PutGedcomLine(walk.out, 2, "TYPE", Exported(walk, fact.type, what, "the notes"));
+    }
+    if (!fact.date.empty()) PutGedcomLine(walk.out, 2, "DATE", fact.date);
+    if (!fact.place.empty()) {
+      PutGedcomLine(walk.out, 2, "PLAC", Exported(walk, fact.place, what, "the notes"));
+    }
+    for (const std::string& title : fact.sources) {
+      PutGedcomLine(walk.out, 2, "SOUR", SourcePointer(walk, title));
+    }
+  }
+}
+
+void PutSources(Walk& walk) {
+  for (size_t i = 0; i < walk.sourceTitles.size() && !walk.out.failed; ++i) {
+    const std::string what = "source " + std::to_string(i + 1);
+    PutGedcomLine(walk.out, 0, "SOUR", {}, SourceXref(static_cast<int32_t>(i) + 1));
+    PutGedcomLine(walk.out, 1, "TITL", Exported(walk, walk.sourceTitles[i], what, "the notes"));
+  }
 }
 
 void PutIndividual(Walk& walk, int32_t rin) {
@@ -270,6 +321,16 @@ void PutIndividual(Walk& walk, int32_t rin) {
            {person.deathPlace1, person.deathPlace2, person.deathPlace3, person.deathPlace4}, what);
   PutEvent(walk, "BURI", person.burialDate,
            {person.burialPlace1, person.burialPlace2, person.burialPlace3, person.burialPlace4}, what);
+  bool openEnd = false;
+  std::string notes = NotesText(walk, person.notes, what, openEnd);
+  if (walk.eventsFromNotes && !notes.empty()) {
+    NoteStructures taken = TakeNoteStructures(notes, walk.out.version);
+    PutNoteStructures(walk, taken.structures, what);
+    if (taken.rest.size() != notes.size()) {
+      openEnd = openEnd && !taken.rest.empty();
+      notes = std::move(taken.rest);
+    }
+  }
   if (person.parentsMarriage != 0) {
     if (person.parentsMarriage <= walk.marriageCount) {
       PutGedcomLine(walk.out, 1, "FAMC", Pointer(FamilyXref(person.parentsMarriage)));
@@ -278,7 +339,6 @@ void PutIndividual(Walk& walk, int32_t rin) {
                                      Mrin(person.parentsMarriage) + ") left out");
     }
   }
-  const uint16_t notes = person.notes;
   for (int32_t ref : MarriageChain(walk, person, what)) {
     PutGedcomLine(walk.out, 1, "FAMS", Pointer(FamilyXref(ref)));
   }
@@ -286,7 +346,7 @@ void PutIndividual(Walk& walk, int32_t rin) {
   PutGedcomLine(walk.out, 1,
                 walk.out.version == GedcomVersion::k70 ? kRinTag : "RIN",
                 std::to_string(rin));
-  walk.report.notes += PutNotes(walk, 1, notes, what);
+  walk.report.notes += PutNotes(walk, 1, notes, openEnd, what);
   ++walk.report.individuals;
 }
 
@@ -361,8 +421,9 @@ void NoteGap(ExportReport& report, int32_t rin) {
 }  // namespace
 
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
-                        ExportReport& report, const ExportStep& step) {
-  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}};
+                        ExportReport& report, const ExportStep& step,
+                        bool eventsFromNotes) {
+  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}, eventsFromNotes, {}, {}};
   walk.individualCount = ReadRecordCount(view, kIndividualFile);
   walk.marriageCount = ReadRecordCount(view, kMarriageFile);
   walk.sexes.assign(static_cast<size_t>(walk.individualCount) + 1, 0);
@@ -382,5 +443,6 @@ bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
   for (int32_t ref = 1; ref <= walk.marriageCount && !out.failed; ++ref) {
     PutFamily(walk, ref);
   }
+  PutSources(walk);
   return FlushGedcom(out);
 }
