@@ -68,6 +68,13 @@ void WriteDatabaseSeeds(const std::filesystem::path& out,
     WriteSeed(out / "records", name + "-" + std::to_string(options[0]),
               std::string(options, 2) + JoinFiles(records, 4));
   }
+  const std::string plan[] = {indiv, marr, names};
+  // No rings, a ring of siblings, of marriages, both; with the list of
+  // RINs in place of --all.
+  for (char choice : {'\0', '\x01', '\x02', '\x07'}) {
+    WriteSeed(out / "gaps", name + "-" + std::to_string(int(choice)),
+              std::string(1, choice) + JoinFiles(plan, 3));
+  }
   const std::string sheet[] = {indiv, marr, names, notes};
   for (char choice : {'\0', '\x03', '\x1d'}) {
     WriteSeed(out / "worksheet", name + "-" + std::to_string(int(choice)),

@@ -1,6 +1,7 @@
 #include "search/individual_search.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -13,49 +14,59 @@
 
 namespace {
 
+using C = SearchCriteria;
+
+// The name criteria and the record fields they are compared with.
 struct NameMatch {
   NameRef SearchCriteria::*criterion;
   NameRef IndividualRecord::*field;
 };
 
-struct DateMatch {
-  PafDate SearchCriteria::*criterion;
-  PafDate IndividualRecord::*field;
-};
-
-using C = SearchCriteria;
-using R = IndividualRecord;
-
 constexpr NameMatch kNameMatches[] = {
-    {&C::surname, &R::surname},
-    {&C::given1, &R::given1},
-    {&C::given2, &R::given2},
-    {&C::given3, &R::given3},
-    {&C::title, &R::title},
-    {&C::birthPlace1, &R::birthPlace1},
-    {&C::birthPlace2, &R::birthPlace2},
-    {&C::birthPlace3, &R::birthPlace3},
-    {&C::birthPlace4, &R::birthPlace4},
-    {&C::christeningPlace1, &R::christeningPlace1},
-    {&C::christeningPlace2, &R::christeningPlace2},
-    {&C::christeningPlace3, &R::christeningPlace3},
-    {&C::christeningPlace4, &R::christeningPlace4},
-    {&C::deathPlace1, &R::deathPlace1},
-    {&C::deathPlace2, &R::deathPlace2},
-    {&C::deathPlace3, &R::deathPlace3},
-    {&C::deathPlace4, &R::deathPlace4},
-    {&C::burialPlace1, &R::burialPlace1},
-    {&C::burialPlace2, &R::burialPlace2},
-    {&C::burialPlace3, &R::burialPlace3},
-    {&C::burialPlace4, &R::burialPlace4},
+    {&C::surname, &IndividualRecord::surname},
+    {&C::given1, &IndividualRecord::given1},
+    {&C::given2, &IndividualRecord::given2},
+    {&C::given3, &IndividualRecord::given3},
+    {&C::title, &IndividualRecord::title},
 };
 
-constexpr DateMatch kDateMatches[] = {
-    {&C::birthDate, &R::birthDate},
-    {&C::christeningDate, &R::christeningDate},
-    {&C::deathDate, &R::deathDate},
-    {&C::burialDate, &R::burialDate},
+// The criteria of each event, in the order of the record's event table.
+struct EventCriteria {
+  PafDate SearchCriteria::*date;
+  std::array<NameRef SearchCriteria::*, kPlaceParts> places;
 };
+
+constexpr std::array<EventCriteria, kIndividualEventCount> kEventCriteria = {{
+    {&C::birthDate,
+     {&C::birthPlace1, &C::birthPlace2, &C::birthPlace3, &C::birthPlace4}},
+    {&C::christeningDate,
+     {&C::christeningPlace1, &C::christeningPlace2, &C::christeningPlace3,
+      &C::christeningPlace4}},
+    {&C::deathDate,
+     {&C::deathPlace1, &C::deathPlace2, &C::deathPlace3, &C::deathPlace4}},
+    {&C::burialDate,
+     {&C::burialPlace1, &C::burialPlace2, &C::burialPlace3,
+      &C::burialPlace4}},
+}};
+
+bool NameMatches(NameRef wanted, NameRef field) {
+  return wanted == 0 || wanted == field;
+}
+
+bool EventMatches(const SearchCriteria& criteria,
+                  const IndividualRecord& individual, int event) {
+  const EventCriteria& wanted = kEventCriteria[event];
+  const EventFields& fields = kEventFields[event];
+  const PafDate& date = criteria.*wanted.date;
+  if (date != PafDate{} && date != individual.*fields.date) return false;
+  for (int part = 0; part < kPlaceParts; ++part) {
+    if (!NameMatches(criteria.*wanted.places[part],
+                     individual.*fields.places[part])) {
+      return false;
+    }
+  }
+  return true;
+}
 
 constexpr int kMessageRow = 23;
 constexpr int kQuestionWidth = 46;
@@ -132,12 +143,12 @@ void ScanIndividuals(std::string_view databaseDir,
 bool MatchesCriteria(const SearchCriteria& criteria,
                      const IndividualRecord& individual) {
   for (const NameMatch& match : kNameMatches) {
-    const NameRef wanted = criteria.*match.criterion;
-    if (wanted != 0 && wanted != individual.*match.field) return false;
+    if (!NameMatches(criteria.*match.criterion, individual.*match.field)) {
+      return false;
+    }
   }
-  for (const DateMatch& match : kDateMatches) {
-    const PafDate& wanted = criteria.*match.criterion;
-    if (wanted != PafDate{} && wanted != individual.*match.field) return false;
+  for (int event = 0; event < kIndividualEventCount; ++event) {
+    if (!EventMatches(criteria, individual, event)) return false;
   }
   return criteria.sex.empty() ||
          static_cast<uint8_t>(criteria.sex[0]) == individual.sex;

@@ -40,9 +40,17 @@ void BM_GapsPlanOfAll(benchmark::State& state) {
   request.csv = state.range(1) != 0;
   size_t bytes = 0;
   for (auto _ : state) {
-    std::ostringstream out, err;
-    WriteGapsPlan(request, out, err);
-    bytes = out.str().size();
+    std::ostringstream err;
+    bytes = 0;
+    GapsEnd end;
+    WriteGapsPlan(
+        request,
+        [&bytes](std::string_view block) {
+          bytes += block.size();
+          benchmark::DoNotOptimize(block.data());
+          return true;
+        },
+        err, end);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -51,6 +59,7 @@ BENCHMARK(BM_GapsPlanOfAll)
     ->Args({2157, 0})
     ->Args({2157, 1})
     ->Args({32767, 0})
+    ->Args({32767, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

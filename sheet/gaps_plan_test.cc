@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "sheet/gaps_words.h"
 #include "tests/kit/test_support.h"
 #include "tests/kit/worksheet_fixture.h"
 
@@ -51,10 +52,26 @@ class GapsPlanTest : public ::testing::Test {
     OpenGapsDatabase(database_, dir_.Prefix());
     plan_ = GapsPlan{};
     CollectGaps(database_, rins, plan_);
+    facts_.clear();
+    for (const GapsFact& fact : plan_.facts) {
+      facts_.push_back(DescribeGapsFact(database_, plan_, fact));
+    }
   }
 
-  const GapsFact* Find(int32_t rin, const std::string& what) const {
-    for (const GapsFact& fact : plan_.facts) {
+  // The name and place of an end-of-line individual, in words.
+  std::string EndOfLineName(size_t i) {
+    std::string name;
+    AppendFullName(name, database_, plan_.endOfLine[i].rin);
+    return name;
+  }
+  std::string EndOfLinePlace(size_t i) {
+    std::string place;
+    AppendPlace(place, database_, plan_.places[plan_.endOfLine[i].place]);
+    return place;
+  }
+
+  const GapsFactText* Find(int32_t rin, const std::string& what) const {
+    for (const GapsFactText& fact : facts_) {
       if (fact.rin == rin && fact.what == what) return &fact;
     }
     return nullptr;
@@ -62,7 +79,7 @@ class GapsPlanTest : public ::testing::Test {
 
   std::vector<std::string> FactsOf(int32_t rin) const {
     std::vector<std::string> facts;
-    for (const GapsFact& fact : plan_.facts) {
+    for (const GapsFactText& fact : facts_) {
       if (fact.rin == rin) facts.push_back(fact.what);
     }
     return facts;
@@ -72,6 +89,7 @@ class GapsPlanTest : public ::testing::Test {
   TempDirectory dir_;
   GapsDatabase database_;
   GapsPlan plan_;
+  std::vector<GapsFactText> facts_;
 };
 
 struct RangeCase {
@@ -139,7 +157,7 @@ TEST_F(GapsPlanTest, EstimatesTheYearsOfAMissingDateFromTheFactsAround) {
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Collect(c.plan, {1, 2, 3});
-    const GapsFact* fact = Find(c.rin, c.what);
+    const GapsFactText* fact = Find(c.rin, c.what);
     ASSERT_NE(fact, nullptr);
     EXPECT_EQ(fact->estimate.range.earliest, c.earliest);
     EXPECT_EQ(fact->estimate.range.latest, c.latest);
@@ -187,7 +205,7 @@ TEST_F(GapsPlanTest, ListsEveryRuleOfTheWorksheetOnceForEachIndividual) {
                 "marriage place", "wife", "marriage date",
                 "marriage place"}));
   std::vector<int32_t> mrins;
-  for (const GapsFact& fact : plan_.facts) mrins.push_back(fact.mrin);
+  for (const GapsFactText& fact : facts_) mrins.push_back(fact.mrin);
   EXPECT_EQ(mrins, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2,
                                          2, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(FactsOf(3),
@@ -198,13 +216,13 @@ TEST_F(GapsPlanTest, ListsEveryRuleOfTheWorksheetOnceForEachIndividual) {
                                       "burial place"}));
   ASSERT_EQ(plan_.endOfLine.size(), 1u);
   EXPECT_EQ(plan_.endOfLine[0].rin, 1);
-  EXPECT_EQ(plan_.endOfLine[0].name, "MULLER");
-  EXPECT_EQ(plan_.endOfLine[0].place, "Bern, BE, Switzerland");
+  EXPECT_EQ(EndOfLineName(0), "MULLER");
+  EXPECT_EQ(EndOfLinePlace(0), "Bern, BE, Switzerland");
 }
 
 TEST_F(GapsPlanTest, AMarriageGoesToTheFirstOfItsSpousesAsked) {
   Collect(Family("", "", "", ""), {2, 1});
-  const GapsFact* date = Find(2, "marriage date");
+  const GapsFactText* date = Find(2, "marriage date");
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(date->with, "Karl WEBER (RIN 1)");
   EXPECT_EQ(Find(1, "marriage date"), nullptr);
@@ -269,7 +287,7 @@ TEST_F(GapsPlanTest, LooksFirstNearTheIndividualThenFartherOut) {
     family(plan);
     c.places(plan);
     Collect(plan, {1, 2, 3, 4});
-    const GapsFact* fact = Find(c.rin, c.what);
+    const GapsFactText* fact = Find(c.rin, c.what);
     ASSERT_NE(fact, nullptr);
     EXPECT_EQ(fact->place, c.place);
     EXPECT_EQ(fact->placeSource, c.source);

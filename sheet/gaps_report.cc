@@ -1,157 +1,189 @@
 #include "sheet/gaps_report.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "platform/cp437.h"
+#include "sheet/gaps_output.h"
+#include "sheet/gaps_words.h"
 #include "sheet/sheet_rins.h"
 #include "sheet/sheet_stop.h"
 
 namespace {
 
-constexpr std::string_view kCsvHeader =
-    "RIN,name,fact,earliest,latest,place,reasons";
-constexpr std::string_view kNoReasons = "no known date to go by";
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 
-// Conflicts first (they ask for a second look), then the ranges from the
-// earliest, then the facts whose years are unknown.
-int RangeClass(const YearRange& range) {
-  if (IsConflict(range)) return 0;
-  return IsBounded(range) ? 1 : 2;
+// The facts in the order written, sorted where they lie: by place group
+// (none last), then conflicts, ranges from the earliest and unknown
+// years; equal ones in the order collected.
+void PlanOrder(GapsPlan& plan) {
+  auto group = [&plan](const GapsFact& fact) -> uint32_t {
+    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+  };
+  std::sort(plan.facts.begin(), plan.facts.end(),
+            [&](const GapsFact& a, const GapsFact& b) {
+              const uint32_t groupA = group(a);
+              const uint32_t groupB = group(b);
+              if (groupA != groupB) return groupA < groupB;
+              return a.order < b.order;
+            });
 }
 
-bool SameRange(const YearRange& a, const YearRange& b) {
-  return a.earliest == b.earliest && a.latest == b.latest;
-}
-
-// The place groups in the order of their parts from the last (a country's
-// places together), the facts without a place last; within a place, by
-// range; within a range, in the order collected.
-std::vector<size_t> PlanOrder(const GapsPlan& plan) {
-  std::vector<size_t> order(plan.facts.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-    const GapsFact& a = plan.facts[x];
-    const GapsFact& b = plan.facts[y];
-    if (a.placeKey.empty() != b.placeKey.empty()) return b.placeKey.empty();
-    if (a.placeKey != b.placeKey) return a.placeKey < b.placeKey;
-    const YearRange& ra = a.estimate.range;
-    const YearRange& rb = b.estimate.range;
-    if (RangeClass(ra) != RangeClass(rb)) {
-      return RangeClass(ra) < RangeClass(rb);
-    }
-    if (ra.earliest != rb.earliest) return ra.earliest < rb.earliest;
-    return ra.latest < rb.latest;
-  });
-  return order;
-}
-
-// The facts that set the range, joined by "; "; for a conflict the two
-// that disagree, each with the bound it sets.
-std::string Reasons(const GapsEstimate& estimate) {
-  const std::vector<std::string>& reasons = estimate.reasons;
-  if (reasons.empty()) return std::string(kNoReasons);
-  if (IsConflict(estimate.range) && reasons.size() == 2) {
-    return reasons[0] + ", so from " + std::to_string(estimate.range.earliest) +
-           "; but " + reasons[1] + ", so by " +
-           std::to_string(estimate.range.latest);
+// The first word of the fact's name when it has more than one ("birth" of
+// "birth date"); -1 for the one-word facts, which share no line.
+int FirstWord(const GapsFact& fact) {
+  switch (fact.what) {
+    case GapsWhat::kDate:
+    case GapsWhat::kPlace: return static_cast<int>(fact.event);
+    case GapsWhat::kGivenName: return 10;
+    case GapsWhat::kParents: return 11;
+    default: return -1;
   }
-  std::string text;
-  for (size_t i = 0; i < reasons.size(); ++i) {
-    if (i > 0) text += "; ";
-    text += reasons[i];
+}
+
+bool SameReasons(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
+  if (a.estimate == b.estimate) return true;
+  std::string textA, textB;
+  const GapsEstimate x = KeptEstimate(plan.estimates[a.estimate]);
+  const GapsEstimate y = KeptEstimate(plan.estimates[b.estimate]);
+  if (x.reasonCount != y.reasonCount) return false;
+  for (size_t i = 0; i < x.reasonCount; ++i) {
+    textA += '\n';
+    AppendReason(textA, x.reasons[i]);
+    textB += '\n';
+    AppendReason(textB, y.reasons[i]);
   }
-  return text;
-}
-
-// The reasons, and where the place came from.
-std::string WhyAndWhere(const GapsFact& fact) {
-  std::string text = Reasons(fact.estimate);
-  if (!fact.placeSource.empty()) text += "; place: " + fact.placeSource;
-  return text;
-}
-
-std::string Count(size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-void PutLine(std::ostream& out, const std::string& cp437Line) {
-  out << Cp437ToUtf8(cp437Line) << '\n';
-}
-
-// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-std::string Who(const GapsFact& fact) {
-  std::string who = fact.name + " (RIN " + std::to_string(fact.rin) + ")";
-  if (!fact.with.empty()) who += " with " + fact.with;
-  if (fact.mrin != 0) who += ", MRIN " + std::to_string(fact.mrin);
-  return who;
-}
-
-// The fact as one CSV field names it: "marriage date with Mary JONES (RIN
-// 2)", "wife (MRIN 5)".
-std::string CsvFact(const GapsFact& fact) {
-  std::string what = fact.what;
-  if (!fact.with.empty()) what += " with " + fact.with;
-  if (fact.mrin != 0) what += " (MRIN " + std::to_string(fact.mrin) + ")";
-  return what;
-}
-
-std::string FirstWord(const std::string& what) {
-  return what.substr(0, what.find(' '));
+  return textA == textB;
 }
 
 // Two facts of one event of one individual, with the same years, reasons
 // and place, share a line ("death date and place").
-bool ShareLine(const GapsFact& a, const GapsFact& b) {
-  return a.rin == b.rin && a.with == b.with && a.mrin == b.mrin &&
-         SameRange(a.estimate.range, b.estimate.range) &&
-         a.estimate.reasons == b.estimate.reasons &&
-         a.placeSource == b.placeSource && a.placeKey == b.placeKey &&
-         FirstWord(a.what) == FirstWord(b.what) &&
-         a.what.find(' ') != std::string::npos &&
-         b.what.find(' ') != std::string::npos;
+bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
+  return a.rin == b.rin && a.partner == b.partner &&
+         a.partnerIsMrin == b.partnerIsMrin &&
+         (a.order >> 30) == (b.order >> 30) &&
+         a.source == b.source && FirstWord(a) >= 0 &&
+         FirstWord(a) == FirstWord(b) && SameReasons(plan, a, b);
 }
 
 // "death date" and "death place" as "death date and place"; with a part
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
-std::string JoinFacts(const std::vector<const GapsFact*>& facts) {
-  if (facts.size() == 1) return facts[0]->what;
-  const std::string word = FirstWord(facts[0]->what);
-  std::vector<std::string> rests;
-  bool anyAnd = false;
-  for (const GapsFact* fact : facts) {
-    rests.push_back(fact->what.substr(word.size() + 1));
+void AppendJoined(std::string& out,
+                  const std::deque<GapsFact>& facts, size_t from, size_t to,
+                  std::vector<std::string>& rests) {
+  if (to - from == 1) {
+    AppendWhat(out, facts[from]);
+    return;
   }
-  // Commas when a part before the last holds "and" already.
+  rests.resize(to - from);
+  std::string word;
+  for (size_t i = from; i < to; ++i) {
+    std::string& rest = rests[i - from];
+    rest.clear();
+    AppendWhat(rest, facts[i]);
+    const size_t blank = rest.find(' ');
+    if (i == from) word = rest.substr(0, blank);
+    rest.erase(0, blank + 1);
+  }
+  bool anyAnd = false;
   for (size_t i = 0; i + 1 < rests.size(); ++i) {
     anyAnd = anyAnd || rests[i].find(" and ") != std::string::npos;
   }
-  std::string text = word + " ";
+  out += word;
+  out += ' ';
   for (size_t i = 0; i < rests.size(); ++i) {
-    if (i > 0) text += (i + 1 == rests.size() && !anyAnd) ? " and " : ", ";
-    text += rests[i];
+    if (i > 0) out += (i + 1 == rests.size() && !anyAnd) ? " and " : ", ";
+    out += rests[i];
   }
-  return text;
 }
 
-std::string BirthText(const YearRange& range) {
-  if (IsConflict(range)) return "birth years in conflict";
-  if (!IsBounded(range)) return "birth years unknown";
-  return "birth " + RangeText(range);
+void AppendCount(std::string& out, size_t count, const char* one,
+                 const char* many) {
+  AppendNumber(out, static_cast<int64_t>(count));
+  out += ' ';
+  out += count == 1 ? one : many;
 }
 
-std::string RangeColumn(const YearRange& range) {
-  if (IsConflict(range)) return "conflict";
-  if (!IsBounded(range)) return "unknown";
-  return RangeText(range);
+// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
+void AppendWho(std::string& out, GapsDatabase& database, GapsNameCache& names,
+               const GapsFact& fact) {
+  out += names.Of(database, fact.rin);
+  out += " (RIN ";
+  AppendNumber(out, fact.rin);
+  out += ')';
+  if (FactSpouse(fact) != 0) {
+    out += " with ";
+    out += names.Of(database, FactSpouse(fact));
+    out += " (RIN ";
+    AppendNumber(out, FactSpouse(fact));
+    out += ')';
+  }
+  if (FactMrin(fact) != 0) {
+    out += ", MRIN ";
+    AppendNumber(out, FactMrin(fact));
+  }
 }
 
-std::string Year(int32_t year) { return std::to_string(year); }
+void AppendRangeColumn(std::string& out, const YearRange& range) {
+  const size_t start = out.size();
+  if (IsConflict(range)) {
+    out += "conflict";
+  } else if (!IsBounded(range)) {
+    out += "unknown";
+  } else {
+    AppendRange(out, range);
+  }
+  while (out.size() - start < kRangeWidth) out += ' ';
+}
+
+void WriteEndOfLine(GapsDatabase& database, const GapsPlan& plan,
+                    GapsOutput& output, std::string& line) {
+  output.PutLine("");
+  line = "End of line: ";
+  AppendCount(line, plan.endOfLine.size(), "individual", "individuals");
+  line += " with no parents' marriage";
+  output.PutLine(line);
+  for (const GapsEndOfLine& person : plan.endOfLine) {
+    line = "  ";
+    AppendFullName(line, database, person.rin);
+    line += " (RIN ";
+    AppendNumber(line, person.rin);
+    line += "): ";
+    const YearRange range = KeptRange(plan.estimates[person.estimate]);
+    if (IsConflict(range)) {
+      line += "birth years in conflict";
+    } else if (!IsBounded(range)) {
+      line += "birth years unknown";
+    } else {
+      line += "birth ";
+      AppendRange(line, range);
+    }
+    if (person.place != 0) {
+      line += ", ";
+      AppendPlace(line, database, plan.places[person.place]);
+    }
+    output.PutLine(line);
+    output.Spill();
+    if (output.failed) return;
+  }
+}
+
+// Reads the names of every individual the plan names (its places were
+// read as they were chosen), so that a damaged file stops the plan before
+// a byte of it is written.
+void ReadNames(GapsDatabase& database, const GapsPlan& plan,
+               GapsNameCache& names) {
+  for (const GapsFact& fact : plan.facts) {
+    names.Of(database, fact.rin);
+    if (FactSpouse(fact) != 0) names.Of(database, FactSpouse(fact));
+  }
+}
 
 void ReportStop(const SheetStopped& stop, std::ostream& err) {
   err << "linden-sheet: the plan stopped:\n";
@@ -160,111 +192,97 @@ void ReportStop(const SheetStopped& stop, std::ostream& err) {
 
 }  // namespace
 
-void WriteGapsText(const GapsPlan& plan, std::ostream& out) {
-  const std::vector<size_t> order = PlanOrder(plan);
+// The reasons, and where the place came from.
+void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
+                       const GapsFact& fact) {
+  AppendReasons(out, KeptEstimate(plan.estimates[fact.estimate]));
+  if (FactSource(fact).whose != GapsWhose::kNone) {
+    out += "; place: ";
+    AppendPlaceSource(out, FactSource(fact));
+  }
+}
+
+
+bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
+                   GapsNameCache& names, const GapsWriter& write) {
+  PlanOrder(plan);
+  const std::deque<GapsFact>& facts = plan.facts;
+  // The place group of a fact: facts with the same group have the same
+  // place key.
+  auto group = [&plan](const GapsFact& fact) -> uint32_t {
+    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+  };
   size_t places = 0;
   size_t conflicts = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const GapsFact& fact = plan.facts[order[i]];
-    if (IsConflict(fact.estimate.range)) ++conflicts;
-    if (!fact.placeKey.empty() &&
-        (i == 0 || plan.facts[order[i - 1]].placeKey != fact.placeKey)) {
+  for (size_t i = 0; i < facts.size(); ++i) {
+    const GapsFact& fact = facts[i];
+    if (IsConflict(FactYears(facts[i]))) ++conflicts;
+    if (fact.place != 0 && (i == 0 || group(facts[i - 1]) != group(facts[i]))) {
       ++places;
     }
   }
-  PutLine(out, "Research plan: " +
-                    Count(plan.facts.size(), "missing fact", "missing facts") +
-                    " of " +
-                    Count(static_cast<size_t>(plan.individuals), "individual",
-                          "individuals") +
-                    ", in " + Count(places, "place", "places") + " (" +
-                    Count(conflicts, "conflict", "conflicts") + ")");
+  GapsOutput output(write);
+  std::string line = "Research plan: ";
+  AppendCount(line, facts.size(), "missing fact", "missing facts");
+  line += " of ";
+  AppendCount(line, static_cast<size_t>(plan.individuals), "individual",
+              "individuals");
+  line += ", in ";
+  AppendCount(line, places, "place", "places");
+  line += " (";
+  AppendCount(line, conflicts, "conflict", "conflicts");
+  line += ')';
+  output.PutLine(line);
+  std::vector<std::string> rests;
   size_t i = 0;
-  while (i < order.size()) {
-    const GapsFact& head = plan.facts[order[i]];
+  while (i < facts.size() && !output.failed) {
+    const GapsFact& head = facts[i];
     size_t end = i;
-    while (end < order.size() &&
-           plan.facts[order[end]].placeKey == head.placeKey) {
-      ++end;
+    while (end < facts.size() && group(facts[end]) == group(facts[i])) ++end;
+    output.PutLine("");
+    line.clear();
+    if (head.place == 0) {
+      line += "No known place";
+    } else {
+      AppendPlace(line, database, plan.places[head.place]);
     }
-    PutLine(out, "");
-    PutLine(out, (head.placeKey.empty() ? std::string("No known place")
-                                         : head.place) +
-                      ": " + Count(end - i, "fact", "facts"));
-    for (size_t at = i; at < end;) {
-      std::vector<const GapsFact*> shared{&plan.facts[order[at]]};
-      for (++at; at < end && ShareLine(*shared[0], plan.facts[order[at]]);
-           ++at) {
-        shared.push_back(&plan.facts[order[at]]);
+    line += ": ";
+    AppendCount(line, end - i, "fact", "facts");
+    output.PutLine(line);
+    for (size_t at = i; at < end && !output.failed;) {
+      const size_t first = at;
+      const GapsFact& fact = facts[first];
+      for (++at; at < end && ShareLine(plan, facts[first], facts[at]); ++at) {
       }
-      const GapsFact& fact = *shared[0];
-      std::string range = RangeColumn(fact.estimate.range);
-      range.resize(std::max(range.size(), kRangeWidth), ' ');
-      PutLine(out, "  " + range + "  " + JoinFacts(shared) + " of " +
-                       Who(fact));
-      PutLine(out, std::string(kReasonIndent, ' ') + WhyAndWhere(fact));
+      line = "  ";
+      AppendRangeColumn(line, FactYears(facts[first]));
+      line += "  ";
+      AppendJoined(line, facts, first, at, rests);
+      line += " of ";
+      AppendWho(line, database, names, fact);
+      output.PutLine(line);
+      line.assign(kReasonIndent, ' ');
+      AppendWhyAndWhere(line, plan, fact);
+      output.PutLine(line);
+      output.Spill();
     }
     i = end;
   }
-  if (!plan.endOfLine.empty()) {
-    PutLine(out, "");
-    PutLine(out, "End of line: " +
-                      Count(plan.endOfLine.size(), "individual",
-                            "individuals") +
-                      " with no parents' marriage");
-    for (const GapsEndOfLine& person : plan.endOfLine) {
-      std::string line = "  " + person.name + " (RIN " +
-                         std::to_string(person.rin) + "): " +
-                         BirthText(person.birth.range);
-      if (!person.place.empty()) line += ", " + person.place;
-      PutLine(out, line);
-    }
+  if (!plan.endOfLine.empty() && !output.failed) {
+    WriteEndOfLine(database, plan, output, line);
   }
+  output.Flush();
+  return !output.failed;
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
-  return field;
-}
-
-void WriteGapsCsv(const GapsPlan& plan, std::ostream& out) {
-  out << kCsvHeader << "\r\n";
-  for (const GapsFact& fact : plan.facts) {
-    const YearRange& range = fact.estimate.range;
-    std::string reasons = WhyAndWhere(fact);
-    if (IsConflict(range)) reasons = "conflict: " + reasons;
-    const std::string fields[] = {
-        std::to_string(fact.rin),
-        fact.name,
-        CsvFact(fact),
-        HasEarliest(range) ? Year(range.earliest) : "",
-        HasLatest(range) ? Year(range.latest) : "",
-        fact.place,
-        reasons,
-    };
-    std::string row;
-    for (size_t i = 0; i < std::size(fields); ++i) {
-      if (i > 0) row += ',';
-      row += CsvField(Cp437ToUtf8(fields[i]));
-    }
-    out << row << "\r\n";
-  }
-}
-
-int WriteGapsPlan(const GapsRequest& request, std::ostream& out,
-                  std::ostream& err) {
+int WriteGapsPlan(const GapsRequest& request, const GapsWriter& write,
+                  std::ostream& err, GapsEnd& end) {
+  end = GapsEnd{};
   bool failed = false;
+  GapsDatabase database;
   GapsPlan plan;
+  std::optional<GapsNameCache> names;
   try {
-    GapsDatabase database;
     OpenGapsDatabase(database, request.databaseDir);
     std::vector<int32_t> rins;
     if (request.all) {
@@ -286,18 +304,19 @@ int WriteGapsPlan(const GapsRequest& request, std::ostream& out,
       }
     }
     CollectGaps(database, rins, plan);
+    names.emplace(database);
+    ReadNames(database, plan, *names);
   } catch (const SheetStopped& stop) {
     ReportStop(stop, err);
+    end.stopped = true;
     return 1;
   }
-  if (request.csv) {
-    WriteGapsCsv(plan, out);
-  } else {
-    WriteGapsText(plan, out);
-  }
-  out.flush();
-  if (!out) {
-    err << "linden-sheet: cannot write the plan\n";
+  // Every text of the plan has been read: writing it reads nothing more.
+  const bool written = request.csv
+                           ? WriteGapsCsv(database, plan, *names, write)
+                           : WriteGapsText(database, plan, *names, write);
+  if (!written) {
+    end.writeFailed = true;
     return 1;
   }
   return failed ? 1 : 0;

@@ -1,10 +1,12 @@
 // linden-sheet --gaps: the research plan as text, grouped by the place to
 // look in and then by years, or as CSV with one row per missing fact. Both
-// in UTF-8, every database byte as the glyph the PC screen shows for it.
+// in UTF-8, every database byte as the glyph the PC screen shows for it,
+// handed to the writer in blocks as they are made.
 #ifndef LINDEN_SHEET_GAPS_REPORT_H_
 #define LINDEN_SHEET_GAPS_REPORT_H_
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -19,18 +21,32 @@ struct GapsRequest {
   bool csv = false;
 };
 
-// Lines end in LF.
-void WriteGapsText(const GapsPlan& plan, std::ostream& out);
+struct GapsNameCache;
+
+// Takes the next block of the output; false when it could not be written.
+using GapsWriter = std::function<bool(std::string_view bytes)>;
+
+// Lines end in LF; the facts are taken out of the plan as they are put in
+// order. False when the writer failed.
+bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
+                   GapsNameCache& names, const GapsWriter& write);
 // RFC 4180: a header line, rows ended by CR LF, fields quoted when they
-// hold a comma, a quote or a line end.
-void WriteGapsCsv(const GapsPlan& plan, std::ostream& out);
-// One CSV field of UTF-8 text, quoted when it must be.
-std::string CsvField(std::string_view text);
+// hold a comma or a quote, text guarded against formulas (gaps_csv.h).
+bool WriteGapsCsv(GapsDatabase& database, const GapsPlan& plan,
+                  GapsNameCache& names, const GapsWriter& write);
+
+// How a plan ended, beside its status.
+struct GapsEnd {
+  bool stopped = false;      // a run-time error (reported): nothing written
+  bool writeFailed = false;  // the writer failed; the caller tells why
+};
 
 // Writes the plan of the RINs asked for. 0 when every RIN was in the plan;
 // 1 when some were not (out of range or deleted, each reported on `err`),
-// when the database could not be read or the output not written.
-int WriteGapsPlan(const GapsRequest& request, std::ostream& out,
-                  std::ostream& err);
+// or when the plan stopped or could not be written (`end`). Memory that
+// runs out is std::bad_alloc, before a byte is written when the plan
+// itself does not fit.
+int WriteGapsPlan(const GapsRequest& request, const GapsWriter& write,
+                  std::ostream& err, GapsEnd& end);
 
 #endif  // LINDEN_SHEET_GAPS_REPORT_H_

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,27 @@ TEST_F(GapsReportTest, RinsNotInThePlanAreReported) {
   EXPECT_EQ(out_.rfind("Research plan: 9 missing facts of 1 individual,", 0),
             0u)
       << out_;
+}
+
+// A plan stopped by a run-time error (here a MARR2.DAT too short for its
+// header, error 62) writes nothing, not even its header: standard output
+// stays empty and --output's old file stays as it was.
+TEST_F(GapsReportTest, APlanStoppedByARunTimeErrorWritesNothing) {
+  Build(Family());
+  WriteHostFile(temp_.File("MARR2.DAT"), "short");
+  for (const char* format : {"text", "csv"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Run({"--format", format, "1-3"}), 1);
+    EXPECT_EQ(out_, "");
+    EXPECT_NE(err_.find("the plan stopped"), std::string::npos) << err_;
+    const std::string output = temp_.File("plan.txt");
+    WriteHostFile(output, "old");
+    EXPECT_EQ(Run({"--format", format, "-o", output, "1-3"}), 1);
+    std::ifstream in(output);
+    std::string kept((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "old");
+  }
 }
 
 }  // namespace

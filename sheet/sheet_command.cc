@@ -284,31 +284,23 @@ int WriteWorksheets(SheetRun& run, const SheetStreams& streams) {
   return run.failed ? kSomeNotWritten : kAllWritten;
 }
 
-// The research plan, made whole and then written to the stream.
+// The research plan, written to the stream as it is made.
 int WriteGaps(SheetRun& run, const SheetStreams& streams) {
   GapsRequest request;
   request.databaseDir = run.databaseDir;
   request.rins = run.options.rins;
   request.all = run.options.all;
   request.csv = run.options.format == SheetFormat::kCsv;
-  std::ostringstream plan;
-  // The plan's text grows in memory: a failure to grow is memory that ran
-  // out, and nothing of the plan is written.
-  plan.exceptions(std::ios::badbit);
-  int status = kSomeNotWritten;
-  try {
-    status = WriteGapsPlan(request, plan, streams.err);
-  } catch (const std::ios_base::failure&) {
-    throw std::bad_alloc();
-  }
-  // A plan stopped by a run-time error is not written at all, not even its
-  // header: --output's old file then stays.
-  if (plan.view().empty()) {
+  GapsEnd end;
+  const int status = WriteGapsPlan(request, StreamWriter(run), streams.err, end);
+  if (end.writeFailed) {
+    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
     run.stopped = true;
     return kSomeNotWritten;
   }
-  if (!StreamWriter(run)(plan.str())) {
-    streams.err << kSheetProgram << ": " << WriteFailure(run, "plan") << '\n';
+  // A plan stopped by a run-time error is stopped before a byte of it is
+  // written, not even its header: --output's old file then stays.
+  if (end.stopped) {
     run.stopped = true;
     return kSomeNotWritten;
   }
