@@ -102,10 +102,8 @@ bool ReadFact(std::string_view tag, std::string_view body, GedcomVersion version
     fact.date = std::string(parts[dateAt]);
     before = JoinParts(parts, 0, dateAt);
     after = JoinParts(parts, dateAt + 1, parts.size());
-  } else if (form == Form::kAttribute) {
-    before = std::string(body);
   } else {
-    after = std::string(body);
+    before = std::string(body);  // the value, or the event's TYPE
   }
   if (form == Form::kAttribute) {
     fact.value = before;

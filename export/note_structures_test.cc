@@ -34,7 +34,7 @@ TEST(NoteStructuresTest, TakesOnlyLinesThatReadBackOneWay) {
       {"Occupation: Miller, Paragould", "OCCU Miller, Paragould|||\n", ""},
       {"Census: 1 JUN 1880, Paragould, Arkansas", "CENS ||1 JUN 1880|Paragould, Arkansas\n"
        , ""},
-      {"Census: Paragould", "CENS |||Paragould\n", ""},
+      {"Census: Census of Craig Smith", "CENS |Census of Craig Smith||\n", ""},
       {"Residence", "RESI |||\n", ""},
       {"Census: enumeration, ABT 1880", "CENS |enumeration|ABT 1880|\n", ""},
       // Two dates, a date the export would not write back, an age, a
