@@ -135,8 +135,8 @@ void PutName(Walk& walk, const IndividualRecord& person, const std::string& what
 
 // The four parts joined by ", "; a missing part is empty between its
 // commas, missing parts at the end are left out. Where a part holds a
-// comma that would part it on the way back, `own` gets the parts for
-// Linden's tag _PAFPLAC.
+// comma that would part it on the way back, or a part is there but empty,
+// `own` gets the parts for Linden's tag _PAFPLAC.
 std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
                        const std::string& what, std::string& own) {
   std::array<std::string, 4> parts;
@@ -145,9 +145,6 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
     if (refs[i] == 0) continue;
     parts[i] = ReadNameText(walk.view, refs[i]);
     CheckSpelling(walk, parts[i], what);
-    if (parts[i].empty()) {
-      AddLoss(walk.report, what, "an empty place part written as a missing one");
-    }
     used = i + 1;
   }
   std::array<std::string, 4> written;
@@ -159,16 +156,24 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
   }
   // A part that holds a comma comes back as it was only where the import
   // folds the extra parts into the first again.
-  if (value.find(',') != std::string::npos) {
+  bool ownParts = false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    ownParts = ownParts || (refs[i] != 0 && parts[i].empty());
+  }
+  if (!ownParts && value.find(',') != std::string::npos) {
     std::vector<std::string> back = FoldPlace(SplitPlace(value), parts.size());
     back.resize(parts.size());
-    if (!std::equal(back.begin(), back.end(), written.begin())) {
-      for (size_t i = 0; i < parts.size(); ++i) {
-        if (!own.empty()) own += ' ';
-        own += refs[i] == 0 ? std::string("-")
-                            : Hex(reinterpret_cast<const uint8_t*>(parts[i].data()),
-                                  parts[i].size());
-      }
+    ownParts = !std::equal(back.begin(), back.end(), written.begin());
+  }
+  if (!ownParts) return value;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!own.empty()) own += ' ';
+    if (refs[i] == 0) {
+      own += '-';
+    } else if (parts[i].empty()) {
+      own += '=';
+    } else {
+      own += Hex(reinterpret_cast<const uint8_t*>(parts[i].data()), parts[i].size());
     }
   }
   return value;
@@ -187,10 +192,10 @@ void PutEvent(Walk& walk, std::string_view tag, const PafDate& packed,
   const ExportedDate date = ExportDate(packed, walk.out.version);
   std::string own;
   const std::string place = PlaceValue(walk, places, what, own);
-  if (!date.present && place.empty()) return;
+  if (!date.present && place.empty() && own.empty()) return;
   PutGedcomLine(walk.out, 1, tag);
   if (date.present) PutDate(walk, 2, date);
-  if (!place.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
+  if (!place.empty() || !own.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
   if (!own.empty()) PutGedcomLine(walk.out, 3, kPlaceTag, own);
 }
 

@@ -86,8 +86,9 @@ events_from_notes() {  # FORM
   "$export" -q --events-from-notes $1 "$work/facts" -o "$work/file.ged" \
     2>"$work/report" || { fail "$label: export failed"; return; }
   for tag in OCCU EDUC CENS SOUR; do
-    want=$(grep -c "^1 $tag" "$facts")
-    got=$(grep -c "^1 $tag" "$work/file.ged")
+    # The records only: the header names its source too.
+    want=$(sed '1,/^0 @/d' "$facts" | grep -c "^1 $tag")
+    got=$(sed '1,/^0 @/d' "$work/file.ged" | grep -c "^1 $tag")
     [ "$want" = "$got" ] || fail "$label: $got $tag lines, the file had $want"
   done
   case $1 in

@@ -10,6 +10,13 @@
 uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
                 ImportReport& report) {
   if (text.empty()) return 0;
+  return InternEntry(pool, text, line, report);
+}
+
+// As Intern, the empty text included: a place part that is there but empty
+// has an entry of its own, apart from a missing one.
+uint16_t InternEntry(NamePool& pool, const std::string& text, int32_t line,
+                     ImportReport& report) {
   std::string key = FoldNameKey(text);
   auto found = pool.entries.find(key);
   if (found != pool.entries.end()) return found->second;
@@ -30,7 +37,9 @@ void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
                std::array<NameRef*, 4> places) {
   date = event.rawDate.value_or(PafDate{});
   for (size_t i = 0; i < places.size(); ++i) {
-    *places[i] = Intern(pool, event.places[i], line, report);
+    *places[i] = event.emptyParts[i] && event.places[i].empty()
+                     ? InternEntry(pool, event.places[i], line, report)
+                     : Intern(pool, event.places[i], line, report);
   }
 }
 
@@ -60,7 +69,10 @@ void PackPerson(const IndividualPlan& plan, NamePool& pool,
 // The pool's entries as NameRefs of the laid-out tree.
 std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
   NameTexts texts;
-  for (const std::string& text : pool.texts) AddNameText(texts, text);
+  for (const std::string& text : pool.texts) {
+    if (text.empty()) texts.try_emplace(std::string(), std::string());
+    AddNameText(texts, text);
+  }
   NameRefs refs;
   built.names = LayOutNameTree(texts, refs);
   std::vector<NameRef> byEntry(pool.texts.size() + 1, 0);
