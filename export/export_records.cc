@@ -27,10 +27,6 @@ struct Walk {
   int32_t marriageCount = 0;
   std::vector<uint8_t> sexes;               // by RIN, read first
   std::vector<int32_t> childFamily;         // by RIN: the first chain it is in
-  // The first spelling of each name and place text met, by its text in
-  // capitals: the import keeps one spelling of texts that differ only in
-  // the case of a-z.
-  std::unordered_map<std::string, std::string> spellings;
   IndividualRecord individual;
   MarriageRecord marriage;
   bool eventsFromNotes = false;
@@ -73,20 +69,14 @@ std::string Hex(const uint8_t* bytes, size_t size) {
 // The import keeps 16 bytes of a name or place text, as PAF wrote them.
 constexpr size_t kImportedTextWidth = 16;
 
-// Reports a text whose letters differ only in case from one met before,
-// and one longer than the import keeps.
+// Reports a text longer than the import keeps. (Texts that differ only in
+// case come back apart: the import keeps each spelling of a file that
+// linden-export wrote.)
 void CheckSpelling(Walk& walk, const std::string& text, const std::string& what) {
-  if (text.empty()) return;
   if (text.size() > kImportedTextWidth) {
     AddLoss(walk.report, what, "\"" + Cp437ToUtf8(text) + "\" has " +
                                    std::to_string(text.size()) +
                                    " bytes; the import keeps 16");
-  }
-  const auto [at, added] = walk.spellings.try_emplace(UpperCaseLetters(text), text);
-  if (!added && at->second != text) {
-    AddLoss(walk.report, what,
-            "\"" + Cp437ToUtf8(text) + "\" differs only in case from \"" +
-                Cp437ToUtf8(at->second) + "\"; the import keeps the first");
   }
 }
 
@@ -428,7 +418,7 @@ void NoteGap(ExportReport& report, int32_t rin) {
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
                         ExportReport& report, const ExportStep& step,
                         bool eventsFromNotes) {
-  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}, eventsFromNotes, {}, {}};
+  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, eventsFromNotes, {}, {}};
   walk.individualCount = ReadRecordCount(view, kIndividualFile);
   walk.marriageCount = ReadRecordCount(view, kMarriageFile);
   walk.sexes.assign(static_cast<size_t>(walk.individualCount) + 1, 0);

@@ -105,6 +105,12 @@ events_from_notes "--gedcom 5.5.1"
 events_from_notes "--gedcom 7.0"
 
 round_trip sample "$sample"
+# Spellings that differ only in case keep their own entries.
+"$import" -q "$here/testdata/spellings.ged" "$work/spellings" >/dev/null 2>&1 ||
+  fail "spellings.ged: import failed"
+"$sheet" -q --all "$work/spellings" | grep -q "Worksheet for ANN SMITH" ||
+  fail "spellings.ged: ANN and Ann share one name entry"
+round_trip spellings "$work/spellings"
 "$mkdb" "$here/testdata/every_letter.txt" "$work/letters" >/dev/null
 round_trip "every letter" "$work/letters" "--gedcom 5.5.1" "--gedcom 7.0"
 for count in 300 5000 32767; do

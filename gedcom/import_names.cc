@@ -17,7 +17,7 @@ uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
 // has an entry of its own, apart from a missing one.
 uint16_t InternEntry(NamePool& pool, const std::string& text, int32_t line,
                      ImportReport& report) {
-  std::string key = FoldNameKey(text);
+  std::string key = pool.exactCase ? text : FoldNameKey(text);
   auto found = pool.entries.find(key);
   if (found != pool.entries.end()) return found->second;
   if (pool.texts.size() >= static_cast<size_t>(kMaxRecordIndex)) {
@@ -69,16 +69,22 @@ void PackPerson(const IndividualPlan& plan, NamePool& pool,
 // The pool's entries as NameRefs of the laid-out tree.
 std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
   NameTexts texts;
-  for (const std::string& text : pool.texts) {
-    if (text.empty()) texts.try_emplace(std::string(), std::string());
-    AddNameText(texts, text);
+  std::vector<std::string> keys(pool.texts.size());
+  for (size_t n = 0; n < pool.texts.size(); ++n) {
+    const std::string& text = pool.texts[n];
+    std::string key = FoldNameKey(text);
+    // A second spelling of the same letters sorts right after the first.
+    if (const auto found = texts.find(key); found != texts.end() && found->second != text) {
+      key += '\0';
+      key += text;
+    }
+    texts.try_emplace(key, text);
+    keys[n] = std::move(key);
   }
   NameRefs refs;
   built.names = LayOutNameTree(texts, refs);
   std::vector<NameRef> byEntry(pool.texts.size() + 1, 0);
-  for (size_t n = 1; n <= pool.texts.size(); ++n) {
-    byEntry[n] = refs.at(FoldNameKey(pool.texts[n - 1]));
-  }
+  for (size_t n = 1; n <= pool.texts.size(); ++n) byEntry[n] = refs.at(keys[n - 1]);
   return byEntry;
 }
 
