@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct BuiltDatabase {
   std::vector<IndividualRecord> individuals;
   std::vector<MarriageRecord> marriages;
   std::vector<NameEntry> names;
-  std::vector<std::array<uint8_t, kNoteRecordSize>> notes;
+  std::deque<std::array<uint8_t, kNoteRecordSize>> notes;
   // Header counts: the highest index in use unless changed.
   int32_t individualCount = 0;
   int32_t marriageCount = 0;

@@ -122,7 +122,7 @@ bool FillEvents(const IndividualPlan& person, const NameRefs& refs,
 // Lays the text out over as many note records as it needs and returns the
 // index of the first (0 for text with no bytes to store).
 bool AppendNotes(std::string_view text,
-                 std::vector<std::array<uint8_t, kNoteRecordSize>>& notes,
+                 std::deque<std::array<uint8_t, kNoteRecordSize>>& notes,
                  uint16_t& first, std::string& error) {
   first = 0;
   size_t previous = 0;       // the record before the one being filled

@@ -1,6 +1,7 @@
 #include "dates/packed_date.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,12 +61,12 @@ struct DateText {
   size_t size = 0;
 };
 
-void Add(DateText& text, std::string_view part) {
-  part.copy(text.bytes + text.size, part.size());
+inline void Add(DateText& text, std::string_view part) {
+  std::memcpy(text.bytes + text.size, part.data(), part.size());
   text.size += part.size();
 }
 
-void AddNumber(DateText& text, int32_t value) {
+inline void AddNumber(DateText& text, int32_t value) {
   const auto result = std::to_chars(
       text.bytes + text.size, text.bytes + kCalendarTextRoom, value);
   text.size = static_cast<size_t>(result.ptr - text.bytes);

@@ -234,38 +234,47 @@ void ChainRole(const std::vector<int32_t>& role,
   }
 }
 
-std::string WithSpouse(const Linking& link, int32_t other) {
-  if (other == kNone || link.persons[other].displayName.empty()) return "";
-  return " (with " + link.persons[other].displayName + ")";
+}  // namespace
+
+std::string SpouseLines(const std::deque<ImportedPerson>& persons,
+                        const ImportedFamily& family, int32_t other) {
+  std::string with;
+  if (other >= 0 && !persons[other].displayName.empty()) {
+    with = " (with " + persons[other].displayName + ")";
+  }
+  std::string lines;
+  lines.reserve(family.notes.size());
+  for (char c : family.notes) {
+    if (c == kWithSpouse) {
+      lines += with;
+    } else {
+      lines += c;
+    }
+  }
+  return lines;
 }
 
+namespace {
+
 // The family's lines go to the notes of both spouses, each naming the
-// other; a family without either has no one to hold them. The family keeps
-// no copy.
-void ShareFamilyNotes(Linking& link, size_t f) {
+// other; a family without either has no one to hold them. They are put in
+// as each spouse's notes are laid out, so that no spouse's notes are copied
+// to make room for them here.
+void ShareFamilyNotes(Linking& link, size_t f, FamilyChains& chains) {
   ImportedFamily& family = link.families[f];
   const int32_t spouses[2] = {link.husband[f], link.wife[f]};
   if (family.notes.empty()) return;
   if (spouses[0] == kNone && spouses[1] == kNone) {
     AddNotImported(link.report, "FAM without HUSB or WIFE (its notes)",
                    family.line);
+    std::string().swap(family.notes);
     return;
   }
   for (int i = 0; i < 2; ++i) {
     if (spouses[i] == kNone) continue;
-    std::string with = WithSpouse(link, spouses[1 - i]);
-    std::string lines;
-    lines.reserve(family.notes.size());
-    for (char c : family.notes) {
-      if (c == kWithSpouse) {
-        lines += with;
-      } else {
-        lines += c;
-      }
-    }
-    AddNoteLine(link.persons[spouses[i]].notes, lines);
+    chains.spouseNotes.push_back(
+        {spouses[i], static_cast<int32_t>(f), spouses[1 - i]});
   }
-  std::string().swap(family.notes);
 }
 
 void FillFamily(Linking& link, size_t f, const std::vector<int32_t>& rins) {
@@ -352,7 +361,11 @@ void LinkFamilies(std::deque<ImportedPerson>& persons,
     ChainRole(link.wifeOf[p], refs, chains.wifeNext);
   }
   for (size_t f = 0; f < m; ++f) {
-    ShareFamilyNotes(link, f);
+    ShareFamilyNotes(link, f, chains);
     FillFamily(link, f, rins);
   }
+  std::stable_sort(chains.spouseNotes.begin(), chains.spouseNotes.end(),
+                   [](const SpouseNotes& a, const SpouseNotes& b) {
+                     return a.person < b.person;
+                   });
 }

@@ -47,17 +47,32 @@ struct LeftOutRecords {
 // What the chains of the database need beyond the description: the first
 // marriage each individual's worksheet starts from, and each marriage's
 // next marriage of its husband and of its wife (MarriageRefs, 0 = none).
+// A family whose notes lines go to a spouse's notes (indices into the
+// kept individuals and families; `other` is the other spouse, or -1).
+struct SpouseNotes {
+  int32_t person = 0;
+  int32_t family = 0;
+  int32_t other = -1;
+};
+
 struct FamilyChains {
   std::vector<MarriageRef> firstMarriage;  // by individual index
   std::vector<MarriageRef> husbandNext;    // by family index
   std::vector<MarriageRef> wifeNext;
+  // By person, each person's in the order of the families.
+  std::vector<SpouseNotes> spouseNotes;
 };
+
+// A family's notes lines as the spouse's notes hold them, naming `other`
+// (the other spouse's index, or -1).
+std::string SpouseLines(const std::deque<ImportedPerson>& persons,
+                        const ImportedFamily& family, int32_t other);
 
 // Resolves every family pointer, settles the questions the database cannot
 // hold as given (reporting them), and fills the families' husband, wife
 // and children RINs, the individuals' sex where only their family role
-// tells it, and the family's notes lines of each spouse. `rins` and `refs`
-// are the numbers given to the individuals and families.
+// tells it, and which families' notes lines go to each spouse. `rins` and
+// `refs` are the numbers given to the individuals and families.
 void LinkFamilies(std::deque<ImportedPerson>& persons,
                   std::deque<ImportedFamily>& families,
                   const XrefIndex& personIndex, const XrefIndex& familyIndex,

@@ -92,6 +92,20 @@ std::string RecordOfLine(const std::deque<ImportedPerson>& persons,
   return person != nullptr ? ReportRecordName(person->xref, "INDI") : "";
 }
 
+// Frees what linking needed and the notes no longer do: each person's
+// family pointers and each family's children.
+void ReleaseLinks(std::deque<ImportedPerson>& persons,
+                  std::deque<ImportedFamily>& families) {
+  for (ImportedPerson& person : persons) {
+    std::vector<GedcomPointer>().swap(person.spouseFamilies);
+    std::vector<GedcomPointer>().swap(person.parentFamilies);
+  }
+  for (ImportedFamily& family : families) {
+    std::vector<GedcomPointer>().swap(family.children);
+    std::vector<int32_t>().swap(family.childRins);
+  }
+}
+
 }  // namespace
 
 bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
@@ -136,15 +150,23 @@ bool FinishConversion(GedcomConversion& conversion, BuiltDatabase& built,
     LinkChildren(families[f], ref, built);
   }
   ApplyChains(chains, rins, refs, built);
+  ReleaseLinks(persons, families);
   Expansion expansion{conversion, rins};
-  // The most the notes file holds, reserved at once: pages of it not used
-  // are never touched, and the records are never copied as it grows.
-  built.notes.reserve(static_cast<size_t>(kMaxRecordIndex) + 1);
+  // The notes records come in pieces that take the place of the notes
+  // texts freed as they are laid out.
   built.notes.resize(1);
   built.notes[0].fill(0);
   int32_t noteRecords = 0;
+  std::span<const SpouseNotes> spouseNotes = chains.spouseNotes;
   for (size_t p = 0; p < persons.size(); ++p) {
-    std::string bytes = PlaceNotes(expansion, persons[p], noteRecords);
+    size_t count = 0;
+    while (count < spouseNotes.size() &&
+           spouseNotes[count].person == static_cast<int32_t>(p)) {
+      ++count;
+    }
+    std::string bytes = PlaceNotes(expansion, persons[p],
+                                   spouseNotes.first(count), noteRecords);
+    spouseNotes = spouseNotes.subspan(count);
     built.individuals[rins[p]].notes =
         AppendNoteChain(bytes, built, persons[p].notesOpenEnd);
   }

@@ -32,8 +32,18 @@ std::string Join(const std::vector<std::string>& parts, size_t from,
 }  // namespace
 
 std::string SquashBlanks(std::string_view text) {
-  std::vector<std::string> words = Words(text);
-  return Join(words, 0, words.size(), " ");
+  std::string squashed;
+  squashed.reserve(text.size());
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    const size_t start = at;
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    if (at == start) break;
+    if (!squashed.empty()) squashed += ' ';
+    squashed.append(text.substr(start, at - start));
+  }
+  return squashed;
 }
 
 GedcomName SplitGedcomName(std::string_view value) {

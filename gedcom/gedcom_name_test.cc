@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"John /Smith", {"John"}, "Smith", ""},
         NameCase{"John Smith", {"John", "Smith"}, "", ""},
         NameCase{"", {}, "", ""}));
+
+TEST(SquashBlanksTest, RunsOfBlanksBecomeOneSpaceAndEndsGo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},         {" \t ", ""},      {"a", "a"},
+      {"\t a \t b  ", "a b"}, {"Paris,  France", "Paris, France"},
+      {"a\nb  c", "a\nb c"}};
+  for (const auto& [text, squashed] : cases) {
+    EXPECT_EQ(SquashBlanks(text), squashed) << '"' << text << '"';
+  }
+}
 
 TEST(GedcomNameFoldTest, ExtraGivenNamesShareTheLastSlot) {
   EXPECT_EQ(FoldGivenNames({"A", "B", "C", "D", "E"}, 3),

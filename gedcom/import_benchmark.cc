@@ -1,11 +1,19 @@
 // Imports a generated GEDCOM file of 30,000 individuals and writes every
 // worksheet of the database with linden-sheet --all; imports 21 MB of
-// short lines. (make_benchmark_gedcom.py writes larger files of both kinds
-// for measuring the peak memory of linden-import itself.)
+// short lines; runs linden-import itself on the larger file of
+// make_benchmark_gedcom.py for its peak memory.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,7 +141,59 @@ void BM_ImportShortLines(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(scratch.Gedcom()));
 }
 
+// linden-import as its own process on the 30,000-person file of
+// make_benchmark_gedcom.py: its peak resident memory (the goal is below
+// 24 MiB) and its speed in MB of the file a second.
+void BM_ImportProcessPeakMemory(benchmark::State& state) {
+  Scratch scratch;
+  const std::string command = "python3 " LINDEN_BENCHMARK_GEDCOM_SCRIPT
+                              " people > " + scratch.Gedcom();
+  if (std::system(command.c_str()) != 0) {
+    state.SkipWithError("make_benchmark_gedcom.py could not run (python3?)");
+    return;
+  }
+  const double megabytes =
+      static_cast<double>(std::filesystem::file_size(scratch.Gedcom())) / 1e6;
+  long peakKib = 0;
+  double seconds = 0;
+  int run = 0;
+  for (auto _ : state) {
+    std::string database = scratch.dir + "/db" + std::to_string(++run);
+    const auto start = std::chrono::steady_clock::now();
+    // Spawned, not forked: a forked copy of this process would count in
+    // the child's peak.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string gedcom = scratch.Gedcom();
+    char program[] = LINDEN_IMPORT_PROGRAM;
+    char quiet[] = "-q";
+    char* arguments[] = {program, quiet, gedcom.data(), database.data(),
+                         nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr,
+                                    arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("linden-import failed");
+      return;
+    }
+    seconds += std::chrono::duration<double>(
+                   std::chrono::steady_clock::now() - start)
+                   .count();
+    peakKib = std::max(peakKib, usage.ru_maxrss);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peakKib) / 1024;
+  state.counters["MB_per_s"] = megabytes * run / seconds;
+}
+
 BENCHMARK(BM_ImportGedcom)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportProcessPeakMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ImportShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SheetAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 

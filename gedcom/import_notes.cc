@@ -151,8 +151,15 @@ int32_t NoteRecordsFor(size_t bytes) {
 }  // namespace
 
 std::string PlaceNotes(Expansion& expansion, ImportedPerson& person,
+                       std::span<const SpouseNotes> families,
                        int32_t& records) {
   ImportReport& report = *expansion.conversion.report;
+  for (const SpouseNotes& spouse : families) {
+    AddNoteLine(person.notes,
+                SpouseLines(expansion.conversion.persons,
+                            expansion.conversion.families[spouse.family],
+                            spouse.other));
+  }
   std::string text = Expand(expansion, person.notes);
   std::string().swap(person.notes);
   if (text.empty()) return "";

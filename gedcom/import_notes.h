@@ -5,6 +5,7 @@
 #define LINDEN_GEDCOM_IMPORT_NOTES_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,10 +21,12 @@ struct Expansion {
   const std::vector<int32_t>& rins;
 };
 
-// The person's notes as bytes of the notes file, the references put in;
-// the person whose notes fill the file keeps what fits. `records` counts
-// the notes records used so far.
+// The person's notes as bytes of the notes file, the lines of the
+// `families` the person is a spouse in added, the references put in; the
+// person whose notes fill the file keeps what fits. `records` counts the
+// notes records used so far.
 std::string PlaceNotes(Expansion& expansion, ImportedPerson& person,
+                       std::span<const SpouseNotes> families,
                        int32_t& records);
 // Lays the notes out as a chain of records and ends the last line: a chain
 // whose text fills its last record gets one more record, whose leading

@@ -285,12 +285,10 @@ void AppendUtf8Character(std::string& out, char32_t c) {
 
 void ReadCodePageLettersExactly(bool exactly) { codePageExactly = exactly; }
 
-PcText ToPcText(std::string_view utf8) {
+namespace {
+
+PcText ConvertedText(std::string_view utf8) {
   PcText result;
-  if (IsPlainAscii(utf8)) {
-    result.bytes = std::string(utf8);
-    return result;
-  }
   result.bytes.reserve(utf8.size());
   size_t position = 0;
   while (position < utf8.size()) {
@@ -318,4 +316,31 @@ PcText ToPcText(std::string_view utf8) {
     AppendTransliterated(utf8.substr(runStart, position - runStart), result);
   }
   return result;
+}
+
+// The short texts converted last: the same names and places come back line
+// after line, and each is converted once while it stays in its slot.
+constexpr size_t kRememberedLength = 64;
+constexpr size_t kRememberedTexts = 256;
+
+struct RememberedText {
+  bool used = false;
+  std::string utf8;
+  PcText text;
+};
+
+}  // namespace
+
+PcText ToPcText(std::string_view utf8) {
+  if (IsPlainAscii(utf8)) return PcText{std::string(utf8)};
+  if (utf8.size() > kRememberedLength) return ConvertedText(utf8);
+  thread_local std::array<RememberedText, kRememberedTexts> remembered;
+  RememberedText& slot =
+      remembered[std::hash<std::string_view>{}(utf8) % kRememberedTexts];
+  if (!slot.used || slot.utf8 != utf8) {
+    slot.text = ConvertedText(utf8);
+    slot.utf8.assign(utf8);
+    slot.used = true;
+  }
+  return slot.text;
 }
