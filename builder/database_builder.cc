@@ -44,6 +44,9 @@ bool AssignIndices(const std::vector<Plan>& plans, int32_t Plan::*index,
 
 void CollectEventNames(const EventPlan& event, NameTexts& texts) {
   for (const std::string& place : event.places) AddNameText(texts, place);
+  for (bool empty : event.emptyParts) {
+    if (empty) texts.try_emplace(std::string(), std::string());
+  }
 }
 
 void CollectNames(const DatabasePlan& plan, NameTexts& texts) {
@@ -86,7 +89,11 @@ NameRef RefOf(const NameRefs& refs, const std::string& text) {
 
 bool FillEvent(const EventPlan& event, const NameRefs& refs, PafDate& date,
                std::array<NameRef*, 4> places, std::string& error) {
-  for (int i = 0; i < 4; ++i) *places[i] = RefOf(refs, event.places[i]);
+  for (int i = 0; i < 4; ++i) {
+    *places[i] = event.emptyParts[i] && event.places[i].empty()
+                     ? refs.at(std::string())
+                     : RefOf(refs, event.places[i]);
+  }
   if (event.rawDate) {
     date = *event.rawDate;
     return true;

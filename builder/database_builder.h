@@ -38,6 +38,9 @@ struct EventPlan {
   // When set, stored as given instead of `date`.
   std::optional<PafDate> rawDate;
   std::array<std::string, 4> places;  // empty part: NameRef 0
+  // A part that is there but holds no letters: a name entry of its own,
+  // which the worksheet shows as nothing where a missing part has a rule.
+  std::array<bool, 4> emptyParts{};
 };
 
 struct IndividualPlan {

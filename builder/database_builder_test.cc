@@ -56,6 +56,7 @@ TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
   person.birth.places = {"Linz", "", "Ober\x94sterreich", "Austria"};
   person.christening.rawDate = PafDate{0x01, 0x02, 0x03, 0x04};
   person.burial.places[0] = "Linz";
+  person.burial.emptyParts[1] = true;
   person.id = "HB-1900";
   Build({{person}, {}});
 
@@ -73,6 +74,10 @@ TEST_F(DatabaseBuilderTest, IndividualFieldsReadBackThroughTheReaders) {
   EXPECT_EQ(read.birthPlace2, 0);
   EXPECT_EQ(Name(read.birthPlace3), "Ober\x94sterreich");
   EXPECT_EQ(Name(read.birthPlace4), "Austria");
+  // A part that is there but empty has an entry of its own.
+  EXPECT_NE(read.burialPlace2, 0);
+  EXPECT_EQ(Name(read.burialPlace2), "");
+  EXPECT_EQ(read.burialPlace3, 0);
   EXPECT_EQ(read.burialPlace1, read.birthPlace1);
   EXPECT_EQ(std::string(read.id.begin(), read.id.end()),
             std::string("HB-1900\0\0\0", 10));

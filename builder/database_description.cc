@@ -97,9 +97,10 @@ bool SetSex(ParseState& state, std::string_view value, std::string& error) {
   return true;
 }
 
-bool ParsePlace(std::string_view value, std::array<std::string, 4>& places,
-                std::string& error) {
+bool ParsePlace(std::string_view value, EventPlan& event, std::string& error) {
+  std::array<std::string, 4>& places = event.places;
   places = {};
+  event.emptyParts = {};
   if (value.empty()) return true;
   size_t part = 0;
   while (true) {
@@ -108,7 +109,10 @@ bool ParsePlace(std::string_view value, std::array<std::string, 4>& places,
       error = "a place has at most four parts";
       return false;
     }
-    if (!DecodeNameText(Trim(value.substr(0, comma)), places[part], error)) {
+    const std::string_view text = Trim(value.substr(0, comma));
+    if (text == "\"\"") {
+      event.emptyParts[part] = true;
+    } else if (!DecodeNameText(text, places[part], error)) {
       return false;
     }
     ++part;
@@ -129,7 +133,7 @@ bool ParseEvent(std::string_view value, EventPlan& event, std::string& error) {
   size_t bar = value.find('|');
   if (bar == std::string_view::npos) return ParseDate(value, event.date, error);
   return ParseDate(Trim(value.substr(0, bar)), event.date, error) &&
-         ParsePlace(Trim(value.substr(bar + 1)), event.places, error);
+         ParsePlace(Trim(value.substr(bar + 1)), event, error);
 }
 
 template <EventPlan IndividualPlan::*event>
@@ -184,7 +188,7 @@ bool SetMarriageDate(ParseState& state, std::string_view value,
 
 bool SetMarriagePlace(ParseState& state, std::string_view value,
                       std::string& error) {
-  return ParsePlace(value, Couple(state).marriage.places, error);
+  return ParsePlace(value, Couple(state).marriage, error);
 }
 
 bool AddChildren(ParseState& state, std::string_view value,

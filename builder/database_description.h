@@ -26,7 +26,8 @@
 // DATE: [BEF|ABT|AFT] [day] [month] [year[/year2]], a status word (SEE
 // NOTES, SUBMITTED, CLEARED, UNCLEARED, COMPLETED, CANCELLED, STILLBORN,
 // INFANT, DNS/CAN, DNS, BIC, CHILD) or 0x and 8 hex digits for raw bytes.
-// PLACE: up to four parts separated by commas. In every text, \xNN stands
+// PLACE: up to four parts separated by commas ("" for a part that is there
+// but empty, apart from a missing one). In every text, \xNN stands
 // for the byte NN and \\ for a backslash; other characters must exist in
 // code page 437. Keywords are case-insensitive; VALUE and RIN are decimal,
 // or hexadecimal after 0x.

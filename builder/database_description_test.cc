@@ -25,7 +25,7 @@ individual 3
   title     Dr.
   sex       M
   birth     ABT 5 JAN 1900 | Zürich, Zürich, , Switzerland
-  christening | St. Peter
+  christening | St. Peter, ""
   death     1950
   id        ID\x20one
   note      First line
@@ -56,6 +56,8 @@ individual
                                         "Switzerland"}));
   EXPECT_EQ(first.christening.date, "");
   EXPECT_EQ(first.christening.places[0], "St. Peter");
+  EXPECT_EQ(first.christening.emptyParts, (std::array<bool, 4>{false, true}));
+  EXPECT_EQ(first.birth.emptyParts, (std::array<bool, 4>{}));
   EXPECT_EQ(first.death.date, "1950");
   EXPECT_EQ(first.id, "ID one");
   EXPECT_EQ(first.notes, "First line\n\nThird \\ line\fNew record");

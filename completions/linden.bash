@@ -24,7 +24,7 @@ _linden_complete() {
       values="--output -o --format"
       operands="dir" ;;
     linden-export)
-      options="--output= --gedcom= --charset= --quiet --help --version"
+      options="--output= --gedcom= --charset= --quiet --events-from-notes --help --version"
       values="--output -o --gedcom --charset"
       operands="dir" ;;
     linden-mkdb)

@@ -125,7 +125,7 @@ int Export(const ExportOptions& options, const ExportStreams& streams) {
     PutGedcomHeader(out, ExportTime());
     written = PutDatabaseRecords(view, out, report, [&progress](int32_t done) {
       StepProgress(progress, done);
-    });
+    }, options.eventsFromNotes);
     PutGedcomTrailer(out);
     written = FlushGedcom(out) && written;
   } catch (const ExportStopped& stop) {

@@ -22,6 +22,7 @@ struct ExportOptions {
   GedcomVersion version = GedcomVersion::k551;
   ExportCharset charset = ExportCharset::kUtf8;
   bool quiet = false;
+  bool eventsFromNotes = false;  // notes lines back into GEDCOM structures
 };
 
 struct ExportStreams {

@@ -7,18 +7,20 @@
 
 namespace {
 
-constexpr std::array<CommandOption, 4> kOptions = {{
+constexpr std::array<CommandOption, 5> kOptions = {{
     {"output", 'o', "a file name"},
     {"gedcom", 0, "a version (5.5.1 or 7.0)"},
     {"charset", 0, "a character set (utf-8 or ansel)"},
     {"quiet", 'q', ""},
+    {"events-from-notes", 0, ""},
 }};
 
 }  // namespace
 
 std::string ExportHelpText() {
   return "usage: linden-export [--output FILE | -] [--gedcom 5.5.1|7.0]\n"
-         "                     [--charset utf-8|ansel] [--quiet] DIR\n"
+         "                     [--charset utf-8|ansel] [--quiet]\n"
+         "                     [--events-from-notes] DIR\n"
          "Writes the PAF database in DIR as a GEDCOM file.\n"
          "  -o, --output=FILE\n"
          "                  write FILE (written beside it and renamed into\n"
@@ -28,6 +30,10 @@ std::string ExportHelpText() {
          "                  5.5.1 (the default) or 7.0\n"
          "  --charset=SET   utf-8 (the default) or ansel; 7.0 is always utf-8\n"
          "  -q, --quiet     no progress line\n"
+         "  --events-from-notes\n"
+         "                  the events, attributes and source citations that\n"
+         "                  linden-import wrote into the notes as GEDCOM\n"
+         "                  structures again\n"
          "  -h, --help      this text\n"
          "  --version       the version\n"
          "The report goes to standard error. Exit status: 0 written, 1 not\n"
@@ -70,7 +76,8 @@ bool ParseExportOptions(const std::vector<std::string>& arguments,
           return false;
         }
         break;
-      default: options.quiet = true; break;
+      case 3: options.quiet = true; break;
+      default: options.eventsFromNotes = true; break;
     }
   }
   if (charsetGiven && options.version == GedcomVersion::k70 &&

@@ -11,6 +11,7 @@
 #include "database/database_view.h"
 #include "export/export_header.h"
 #include "export/export_notes.h"
+#include "export/note_structures.h"
 #include "gedcom/gedcom_name.h"
 #include "platform/cp437.h"
 
@@ -26,18 +27,19 @@ struct Walk {
   int32_t marriageCount = 0;
   std::vector<uint8_t> sexes;               // by RIN, read first
   std::vector<int32_t> childFamily;         // by RIN: the first chain it is in
-  // The first spelling of each name and place text met, by its text in
-  // capitals: the import keeps one spelling of texts that differ only in
-  // the case of a-z.
-  std::unordered_map<std::string, std::string> spellings;
   IndividualRecord individual;
   MarriageRecord marriage;
+  bool eventsFromNotes = false;
+  // The sources the notes' citations name, by title, numbered as met.
+  std::unordered_map<std::string, int32_t> sourceIds;
+  std::vector<std::string> sourceTitles;
 };
 
 std::string Rin(int32_t rin) { return "RIN " + std::to_string(rin); }
 std::string Mrin(int32_t ref) { return "MRIN " + std::to_string(ref); }
 std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t ref) { return "F" + std::to_string(ref); }
+std::string SourceXref(int32_t id) { return "S" + std::to_string(id); }
 std::string Pointer(const std::string& xref) { return "@" + xref + "@"; }
 
 bool IsIndividual(const Walk& walk, int32_t rin) {
@@ -67,20 +69,14 @@ std::string Hex(const uint8_t* bytes, size_t size) {
 // The import keeps 16 bytes of a name or place text, as PAF wrote them.
 constexpr size_t kImportedTextWidth = 16;
 
-// Reports a text whose letters differ only in case from one met before,
-// and one longer than the import keeps.
+// Reports a text longer than the import keeps. (Texts that differ only in
+// case come back apart: the import keeps each spelling of a file that
+// linden-export wrote.)
 void CheckSpelling(Walk& walk, const std::string& text, const std::string& what) {
-  if (text.empty()) return;
   if (text.size() > kImportedTextWidth) {
     AddLoss(walk.report, what, "\"" + Cp437ToUtf8(text) + "\" has " +
                                    std::to_string(text.size()) +
                                    " bytes; the import keeps 16");
-  }
-  const auto [at, added] = walk.spellings.try_emplace(UpperCaseLetters(text), text);
-  if (!added && at->second != text) {
-    AddLoss(walk.report, what,
-            "\"" + Cp437ToUtf8(text) + "\" differs only in case from \"" +
-                Cp437ToUtf8(at->second) + "\"; the import keeps the first");
   }
 }
 
@@ -129,8 +125,8 @@ void PutName(Walk& walk, const IndividualRecord& person, const std::string& what
 
 // The four parts joined by ", "; a missing part is empty between its
 // commas, missing parts at the end are left out. Where a part holds a
-// comma that would part it on the way back, `own` gets the parts for
-// Linden's tag _PAFPLAC.
+// comma that would part it on the way back, or a part is there but empty,
+// `own` gets the parts for Linden's tag _PAFPLAC.
 std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
                        const std::string& what, std::string& own) {
   std::array<std::string, 4> parts;
@@ -139,9 +135,6 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
     if (refs[i] == 0) continue;
     parts[i] = ReadNameText(walk.view, refs[i]);
     CheckSpelling(walk, parts[i], what);
-    if (parts[i].empty()) {
-      AddLoss(walk.report, what, "an empty place part written as a missing one");
-    }
     used = i + 1;
   }
   std::array<std::string, 4> written;
@@ -153,16 +146,24 @@ std::string PlaceValue(Walk& walk, const std::array<NameRef, 4>& refs,
   }
   // A part that holds a comma comes back as it was only where the import
   // folds the extra parts into the first again.
-  if (value.find(',') != std::string::npos) {
+  bool ownParts = false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    ownParts = ownParts || (refs[i] != 0 && parts[i].empty());
+  }
+  if (!ownParts && value.find(',') != std::string::npos) {
     std::vector<std::string> back = FoldPlace(SplitPlace(value), parts.size());
     back.resize(parts.size());
-    if (!std::equal(back.begin(), back.end(), written.begin())) {
-      for (size_t i = 0; i < parts.size(); ++i) {
-        if (!own.empty()) own += ' ';
-        own += refs[i] == 0 ? std::string("-")
-                            : Hex(reinterpret_cast<const uint8_t*>(parts[i].data()),
-                                  parts[i].size());
-      }
+    ownParts = !std::equal(back.begin(), back.end(), written.begin());
+  }
+  if (!ownParts) return value;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!own.empty()) own += ' ';
+    if (refs[i] == 0) {
+      own += '-';
+    } else if (parts[i].empty()) {
+      own += '=';
+    } else {
+      own += Hex(reinterpret_cast<const uint8_t*>(parts[i].data()), parts[i].size());
     }
   }
   return value;
@@ -181,10 +182,10 @@ void PutEvent(Walk& walk, std::string_view tag, const PafDate& packed,
   const ExportedDate date = ExportDate(packed, walk.out.version);
   std::string own;
   const std::string place = PlaceValue(walk, places, what, own);
-  if (!date.present && place.empty()) return;
+  if (!date.present && place.empty() && own.empty()) return;
   PutGedcomLine(walk.out, 1, tag);
   if (date.present) PutDate(walk, 2, date);
-  if (!place.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
+  if (!place.empty() || !own.empty()) PutGedcomLine(walk.out, 2, "PLAC", place);
   if (!own.empty()) PutGedcomLine(walk.out, 3, kPlaceTag, own);
 }
 
@@ -242,16 +243,61 @@ std::vector<int32_t> MarriageChain(Walk& walk, const IndividualRecord& person,
   return chain;
 }
 
-int32_t PutNotes(Walk& walk, int level, uint16_t notes, const std::string& what) {
+// The notes' text with its last line end taken off; `openEnd` tells that
+// it had none.
+std::string NotesText(Walk& walk, uint16_t notes, const std::string& what,
+                      bool& openEnd) {
   bool cut = false;
   std::string text = ReadNotesText(walk.view, notes, cut);
   if (cut) AddLoss(walk.report, what, "notes chain cut where it comes back");
+  openEnd = !text.empty() && text.back() != '\n';
+  if (!text.empty() && !openEnd) text.pop_back();
+  return text;
+}
+
+int32_t PutNotes(Walk& walk, int level, const std::string& text, bool openEnd,
+                 const std::string& what) {
   if (text.empty()) return 0;
-  const bool openEnd = text.back() != '\n';
-  if (!openEnd) text.pop_back();
   AddReplaced(walk, what, PutGedcomText(walk.out, level, "NOTE", text), "the notes");
   if (openEnd) PutGedcomLine(walk.out, level, kOpenNotesTag);
   return 1;
+}
+
+std::string SourcePointer(Walk& walk, const std::string& title) {
+  const auto [at, added] = walk.sourceIds.try_emplace(
+      title, static_cast<int32_t>(walk.sourceTitles.size()) + 1);
+  if (added) walk.sourceTitles.push_back(title);
+  return Pointer(SourceXref(at->second));
+}
+
+// The events, attributes and citations taken from the notes.
+void PutNoteStructures(Walk& walk, const std::vector<NoteStructure>& structures,
+                       const std::string& what) {
+  for (const NoteStructure& fact : structures) {
+    if (fact.tag == "SOUR") {
+      PutGedcomLine(walk.out, 1, "SOUR", SourcePointer(walk, fact.value));
+      continue;
+    }
+    PutGedcomLine(walk.out, 1, fact.tag, Exported(walk, fact.value, what, "the notes"));
+    if (!fact.type.empty()) {
+      PutGedcomLine(walk.out, 2, "TYPE", Exported(walk, fact.type, what, "the notes"));
+    }
+    if (!fact.date.empty()) PutGedcomLine(walk.out, 2, "DATE", fact.date);
+    if (!fact.place.empty()) {
+      PutGedcomLine(walk.out, 2, "PLAC", Exported(walk, fact.place, what, "the notes"));
+    }
+    for (const std::string& title : fact.sources) {
+      PutGedcomLine(walk.out, 2, "SOUR", SourcePointer(walk, title));
+    }
+  }
+}
+
+void PutSources(Walk& walk) {
+  for (size_t i = 0; i < walk.sourceTitles.size() && !walk.out.failed; ++i) {
+    const std::string what = "source " + std::to_string(i + 1);
+    PutGedcomLine(walk.out, 0, "SOUR", {}, SourceXref(static_cast<int32_t>(i) + 1));
+    PutGedcomLine(walk.out, 1, "TITL", Exported(walk, walk.sourceTitles[i], what, "the notes"));
+  }
 }
 
 void PutIndividual(Walk& walk, int32_t rin) {
@@ -270,6 +316,16 @@ void PutIndividual(Walk& walk, int32_t rin) {
            {person.deathPlace1, person.deathPlace2, person.deathPlace3, person.deathPlace4}, what);
   PutEvent(walk, "BURI", person.burialDate,
            {person.burialPlace1, person.burialPlace2, person.burialPlace3, person.burialPlace4}, what);
+  bool openEnd = false;
+  std::string notes = NotesText(walk, person.notes, what, openEnd);
+  if (walk.eventsFromNotes && !notes.empty()) {
+    NoteStructures taken = TakeNoteStructures(notes, walk.out.version);
+    PutNoteStructures(walk, taken.structures, what);
+    if (taken.rest.size() != notes.size()) {
+      openEnd = openEnd && !taken.rest.empty();
+      notes = std::move(taken.rest);
+    }
+  }
   if (person.parentsMarriage != 0) {
     if (person.parentsMarriage <= walk.marriageCount) {
       PutGedcomLine(walk.out, 1, "FAMC", Pointer(FamilyXref(person.parentsMarriage)));
@@ -278,7 +334,6 @@ void PutIndividual(Walk& walk, int32_t rin) {
                                      Mrin(person.parentsMarriage) + ") left out");
     }
   }
-  const uint16_t notes = person.notes;
   for (int32_t ref : MarriageChain(walk, person, what)) {
     PutGedcomLine(walk.out, 1, "FAMS", Pointer(FamilyXref(ref)));
   }
@@ -286,7 +341,7 @@ void PutIndividual(Walk& walk, int32_t rin) {
   PutGedcomLine(walk.out, 1,
                 walk.out.version == GedcomVersion::k70 ? kRinTag : "RIN",
                 std::to_string(rin));
-  walk.report.notes += PutNotes(walk, 1, notes, what);
+  walk.report.notes += PutNotes(walk, 1, notes, openEnd, what);
   ++walk.report.individuals;
 }
 
@@ -361,8 +416,9 @@ void NoteGap(ExportReport& report, int32_t rin) {
 }  // namespace
 
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
-                        ExportReport& report, const ExportStep& step) {
-  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, {}};
+                        ExportReport& report, const ExportStep& step,
+                        bool eventsFromNotes) {
+  Walk walk{view, out, report, 0, 0, {}, {}, {}, {}, eventsFromNotes, {}, {}};
   walk.individualCount = ReadRecordCount(view, kIndividualFile);
   walk.marriageCount = ReadRecordCount(view, kMarriageFile);
   walk.sexes.assign(static_cast<size_t>(walk.individualCount) + 1, 0);
@@ -382,5 +438,6 @@ bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
   for (int32_t ref = 1; ref <= walk.marriageCount && !out.failed; ++ref) {
     PutFamily(walk, ref);
   }
+  PutSources(walk);
   return FlushGedcom(out);
 }

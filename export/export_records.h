@@ -20,8 +20,11 @@ struct DatabaseView;
 using ExportStep = std::function<void(int32_t done)>;
 
 // Writes the INDI and FAM records of the database (not the header);
-// false when the output failed.
+// false when the output failed. With `eventsFromNotes` the notes lines
+// that read back as events, attributes and citations are written as those
+// (and their sources as SOUR records after the families).
 bool PutDatabaseRecords(DatabaseView& view, GedcomOut& out,
-                        ExportReport& report, const ExportStep& step);
+                        ExportReport& report, const ExportStep& step,
+                        bool eventsFromNotes = false);
 
 #endif  // LINDEN_EXPORT_EXPORT_RECORDS_H_

@@ -77,7 +77,40 @@ round_trip() {  # NAME DIR [FORM...]
   done
 }
 
+# --events-from-notes: the events, attributes and citations the import put
+# into the notes come back as structures, as many of each as the file had,
+# and the file still validates.
+events_from_notes() {  # FORM
+  label="events from notes $1"
+  # shellcheck disable=SC2086
+  "$export" -q --events-from-notes $1 "$work/facts" -o "$work/file.ged" \
+    2>"$work/report" || { fail "$label: export failed"; return; }
+  for tag in OCCU EDUC CENS SOUR; do
+    # The records only: the header names its source too.
+    want=$(sed '1,/^0 @/d' "$facts" | grep -c "^1 $tag")
+    got=$(sed '1,/^0 @/d' "$work/file.ged" | grep -c "^1 $tag")
+    [ "$want" = "$got" ] || fail "$label: $got $tag lines, the file had $want"
+  done
+  case $1 in
+    *7.0*)
+      [ -z "$checks7" ] ||
+        python3 "$checker" "$rules" "$work/file.ged" >"$work/check" ||
+          fail "$label is no valid GEDCOM 7.0: $(head -5 "$work/check")" ;;
+    *) validate "$work/file.ged" "$label" ;;
+  esac
+}
+facts="$here/../gedcom/testdata/facts.ged"
+"$import" -q "$facts" "$work/facts" >/dev/null 2>&1 || fail "facts.ged: import failed"
+events_from_notes "--gedcom 5.5.1"
+events_from_notes "--gedcom 7.0"
+
 round_trip sample "$sample"
+# Spellings that differ only in case keep their own entries.
+"$import" -q "$here/testdata/spellings.ged" "$work/spellings" >/dev/null 2>&1 ||
+  fail "spellings.ged: import failed"
+"$sheet" -q --all "$work/spellings" | grep -q "Worksheet for ANN SMITH" ||
+  fail "spellings.ged: ANN and Ann share one name entry"
+round_trip spellings "$work/spellings"
 "$mkdb" "$here/testdata/every_letter.txt" "$work/letters" >/dev/null
 round_trip "every letter" "$work/letters" "--gedcom 5.5.1" "--gedcom 7.0"
 for count in 300 5000 32767; do

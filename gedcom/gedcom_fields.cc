@@ -79,9 +79,11 @@ void ConvertDate(const GedcomNode& date, std::string_view label,
 }
 
 // linden-export's _PAFPLAC: the four parts of a place whose parts hold
-// commas, each part's bytes in hex or "-" for a missing one.
-bool ReadOwnPlace(std::string_view value, std::array<std::string, 4>& places) {
+// commas or are empty, each part's bytes in hex, "=" for an empty one and
+// "-" for a missing one.
+bool ReadOwnPlace(std::string_view value, EventPlan& plan) {
   std::array<std::string, 4> parts;
+  std::array<bool, 4> empty{};
   size_t count = 0;
   size_t at = 0;
   while (at < value.size()) {
@@ -89,7 +91,10 @@ bool ReadOwnPlace(std::string_view value, std::array<std::string, 4>& places) {
     if (end > at) {
       if (count == parts.size()) return false;
       std::string_view token = value.substr(at, end - at);
-      if (token != "-" && !ParseOwnBytes(token, kNameFieldWidth, parts[count])) {
+      if (token == "=") {
+        empty[count] = true;
+      } else if (token != "-" &&
+                 !ParseOwnBytes(token, kNameFieldWidth, parts[count])) {
         return false;
       }
       ++count;
@@ -97,7 +102,8 @@ bool ReadOwnPlace(std::string_view value, std::array<std::string, 4>& places) {
     at = end + 1;
   }
   if (count != parts.size()) return false;
-  places = parts;
+  plan.places = parts;
+  plan.emptyParts = empty;
   return true;
 }
 
@@ -105,7 +111,7 @@ void ConvertPlace(const GedcomNode& place, std::string_view label,
                   ImportReport& report, EventPlan& plan, std::string& notes,
                   std::string_view with) {
   if (const GedcomNode* own = TakeChild(place, "_PAFPLAC")) {
-    if (ReadOwnPlace(own->value, plan.places)) {
+    if (ReadOwnPlace(own->value, plan)) {
       Take(&place);
       return;
     }

@@ -41,6 +41,9 @@ struct SharedText {
 struct NamePool {
   std::unordered_map<std::string, uint16_t> entries;  // folded text -> n
   std::vector<std::string> texts;
+  // linden-export's files: texts that differ only in case keep entries of
+  // their own (keyed by the text as it is), as in the database exported.
+  bool exactCase = false;
 };
 
 // The import, fed one record at a time in the order of the file. It keeps

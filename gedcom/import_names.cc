@@ -10,7 +10,14 @@
 uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
                 ImportReport& report) {
   if (text.empty()) return 0;
-  std::string key = FoldNameKey(text);
+  return InternEntry(pool, text, line, report);
+}
+
+// As Intern, the empty text included: a place part that is there but empty
+// has an entry of its own, apart from a missing one.
+uint16_t InternEntry(NamePool& pool, const std::string& text, int32_t line,
+                     ImportReport& report) {
+  std::string key = pool.exactCase ? text : FoldNameKey(text);
   auto found = pool.entries.find(key);
   if (found != pool.entries.end()) return found->second;
   if (pool.texts.size() >= static_cast<size_t>(kMaxRecordIndex)) {
@@ -30,7 +37,9 @@ void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
                std::array<NameRef*, 4> places) {
   date = event.rawDate.value_or(PafDate{});
   for (size_t i = 0; i < places.size(); ++i) {
-    *places[i] = Intern(pool, event.places[i], line, report);
+    *places[i] = event.emptyParts[i] && event.places[i].empty()
+                     ? InternEntry(pool, event.places[i], line, report)
+                     : Intern(pool, event.places[i], line, report);
   }
 }
 
@@ -60,13 +69,22 @@ void PackPerson(const IndividualPlan& plan, NamePool& pool,
 // The pool's entries as NameRefs of the laid-out tree.
 std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
   NameTexts texts;
-  for (const std::string& text : pool.texts) AddNameText(texts, text);
+  std::vector<std::string> keys(pool.texts.size());
+  for (size_t n = 0; n < pool.texts.size(); ++n) {
+    const std::string& text = pool.texts[n];
+    std::string key = FoldNameKey(text);
+    // A second spelling of the same letters sorts right after the first.
+    if (const auto found = texts.find(key); found != texts.end() && found->second != text) {
+      key += '\0';
+      key += text;
+    }
+    texts.try_emplace(key, text);
+    keys[n] = std::move(key);
+  }
   NameRefs refs;
   built.names = LayOutNameTree(texts, refs);
   std::vector<NameRef> byEntry(pool.texts.size() + 1, 0);
-  for (size_t n = 1; n <= pool.texts.size(); ++n) {
-    byEntry[n] = refs.at(FoldNameKey(pool.texts[n - 1]));
-  }
+  for (size_t n = 1; n <= pool.texts.size(); ++n) byEntry[n] = refs.at(keys[n - 1]);
   return byEntry;
 }
 

@@ -16,6 +16,9 @@
 // would hold more than it can address.
 uint16_t Intern(NamePool& pool, const std::string& text, int32_t line,
                 ImportReport& report);
+// As Intern, the empty text included (a place part there but empty).
+uint16_t InternEntry(NamePool& pool, const std::string& text, int32_t line,
+                     ImportReport& report);
 // An event's date, and its places as pool entries.
 void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
                ImportReport& report, PafDate& date,

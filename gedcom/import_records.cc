@@ -116,8 +116,10 @@ void ReadHeader(GedcomConversion& conversion, const GedcomNode& header) {
   Take(&header);
   // linden-export's files write each byte of the code page as its letter.
   const GedcomNode* source = FindChild(header, "SOUR");
-  ReadCodePageLettersExactly(source != nullptr &&
-                             SquashBlanks(source->value) == "LINDEN");
+  const bool fromLinden =
+      source != nullptr && SquashBlanks(source->value) == "LINDEN";
+  ReadCodePageLettersExactly(fromLinden);
+  conversion.names.exactCase = fromLinden;
   const GedcomNode* gedc = FindChild(header, "GEDC");
   const GedcomNode* version = gedc != nullptr ? FindChild(*gedc, "VERS")
                                               : nullptr;

@@ -98,6 +98,13 @@ std::string_view TagLabel(std::string_view tag) {
   return wording != nullptr ? wording->label : std::string_view();
 }
 
+std::string_view LabelTag(std::string_view label) {
+  for (const TagWording& wording : kWordings) {
+    if (wording.label == label) return wording.tag;
+  }
+  return {};
+}
+
 std::string_view RoleWord(std::string_view role) {
   for (const auto& [code, word] : kRoleWords) {
     if (code == role) return word;

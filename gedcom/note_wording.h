@@ -21,6 +21,9 @@ struct TagWording {
 
 // The label of a tag ("OCCU" -> "Occupation"), or an empty view.
 std::string_view TagLabel(std::string_view tag);
+// The tag whose label is `label` ("Occupation" -> "OCCU"), or an empty
+// view.
+std::string_view LabelTag(std::string_view label);
 // Whether the tag is an event or attribute the notes give a line.
 bool IsEventTag(std::string_view tag);
 // The word for a GEDCOM 7 associate's ROLE ("GODP" -> "godparent"), or an
