@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: answers --help and --version, installs the
 // terminal, the file system and the printer, and hands the command-line
 // text to the main flow.

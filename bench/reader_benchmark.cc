@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading every individual of a full database (32,767 RINs) in RIN order, as
 // the search does: once through a view without a cache made for every
 // record, which opens and closes INDIV2.DAT for each, and once through the

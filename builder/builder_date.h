@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dates as a database description gives them: the typed form with optional
 // dual year, a status word, or the raw bytes in hexadecimal.
 #ifndef LINDEN_BUILDER_BUILDER_DATE_H_

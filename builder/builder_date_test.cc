@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/builder_date.h"
 
 #include <gtest/gtest.h>

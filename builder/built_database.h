@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A database composed record by record, ready to be damaged by a test and
 // written as INDIV2.DAT, MARR2.DAT, NAME2.DAT and NOTES2.DAT.
 #ifndef LINDEN_BUILDER_BUILT_DATABASE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/database_builder.h"
 
 #include <algorithm>

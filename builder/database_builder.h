@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds PAF databases for tests and tools: a plain description of
 // individuals and marriages, composed into the records of INDIV2.DAT,
 // MARR2.DAT, NAME2.DAT and NOTES2.DAT and written into a host directory.

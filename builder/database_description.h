@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text description of a database that linden-mkdb reads: one keyword
 // and its value per line, in UTF-8 (see tools/README.md).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one writer of new databases: the directory check before, the four
 // files (INDIV2.DAT, MARR2.DAT, NAME2.DAT, NOTES2.DAT, header record
 // first) streamed from a composed database, the folders missing on the way

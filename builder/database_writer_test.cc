@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/database_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/description_text.h"
 
 #include "database/records.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small text pieces of a database description: words, numbers, and
 // UTF-8 values turned into code page 437 with their escapes.
 #ifndef LINDEN_BUILDER_DESCRIPTION_TEXT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/family_generator.h"
 
 #include <algorithm>

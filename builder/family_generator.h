@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generated family databases of any size up to the format's limit: founders,
 // their descendants over generations, married-in spouses, second marriages,
 // dates with qualifiers and dual years, places, IDs, notes and a few deleted

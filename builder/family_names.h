@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Name, place and note texts from which generated families are drawn, all
 // in code page 437 and short enough for a name entry.
 #ifndef LINDEN_BUILDER_FAMILY_NAMES_H_

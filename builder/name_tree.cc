@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/name_tree.h"
 
 #include <algorithm>

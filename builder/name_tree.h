@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name and place texts of a database laid out as the binary search tree
 // of NAME2.DAT: each distinct text once, balanced, rooted at NameRef 1.
 #ifndef LINDEN_BUILDER_NAME_TREE_H_

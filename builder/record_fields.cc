@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/record_fields.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets a numeric or character field of a composed record by its name, for
 // descriptions of damaged databases.
 #ifndef LINDEN_BUILDER_RECORD_FIELDS_H_

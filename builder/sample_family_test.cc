@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample family must build, and must hold what tools/README.md promises
 // of its RINs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers of the source tree. Each folder's own code may include only its
 # own headers and those of the folders listed for it here, all of them
 # below it; its CMake library links the same folders. Test code (the

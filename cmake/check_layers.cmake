@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a folder's own code includes a folder that is not below it.
 # Runs inside the configure step and as `cmake -P` with
 # -DLINDEN_LAYERS_TABLE=<table written at configure> -DLINDEN_LAYERS_ROOT=<tree>.

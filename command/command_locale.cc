@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/command_locale.h"
 
 #include <langinfo.h>

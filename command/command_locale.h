@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character set of the user's locale, for the programs that follow it
 // in what they write to files and pipes.
 #ifndef LINDEN_COMMAND_COMMAND_LOCALE_H_

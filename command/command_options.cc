@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/command_options.h"
 
 #include <getopt.h>

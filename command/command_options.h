@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lines of Linden's programs, read the same way by every one of
 // them (through getopt_long): `--name=value` and `--name value`, a single
 // letter for a few options (`-o FILE`, `-oFILE`), `--` before arguments that

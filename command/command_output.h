@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output and standard error of the command-line programs, and
 // how a program ends when its standard output goes away.
 //

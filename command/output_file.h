@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file a command-line program writes its output to (`--output FILE`).
 // A regular file, or a name where nothing is yet, is written as a new file
 // beside it (".NAME.XXXXXX" in the same folder) and renamed into place once

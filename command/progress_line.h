@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A progress line on the terminal for long work of the command-line
 // programs: "linden-sheet: 1,200 of 30,000 worksheets (4%), 1,150 a second".
 // It appears only when standard error is a terminal and the work has taken

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion for Linden's programs: linden, linden-import,
 # linden-sheet, linden-export, linden-mkdb and linden-gendb. Installed once
 # under each program's name, so that bash-completion loads it for whichever comes

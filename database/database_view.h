@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One view of the four database files of a directory: each file is opened
 // at its first read, read through one handle and a cache of blocks, and
 // stays open until the view is closed. The reads give exactly what a read

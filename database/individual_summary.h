@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One individual's names, sex, dates and places written into the empty
 // "Individual Search" form for confirmation.
 #ifndef LINDEN_DATABASE_INDIVIDUAL_SUMMARY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/individual_summary.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/name_lookup.h"
 
 #include <algorithm>

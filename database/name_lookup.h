@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a typed name or place in the tree of NAME2.DAT.
 #ifndef LINDEN_DATABASE_NAME_LOOKUP_H_
 #define LINDEN_DATABASE_NAME_LOOKUP_H_

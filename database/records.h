@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database files as this program reads them: INDIV2.DAT, MARR2.DAT and
 // NAME2.DAT, records of fixed length addressed by index + 1 (record 1 of the
 // individual and marriage files is a header holding the highest index in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/records.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed dates of the database and their text: day, month, year,
 // qualifier, dual year or a status text, with blank forms for missing parts.
 #ifndef LINDEN_DATES_PACKED_DATE_H_

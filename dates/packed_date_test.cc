@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dates/packed_date.h"
 
 #include <gtest/gtest.h>

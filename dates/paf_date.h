@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed dates of the database: 4 bytes (with the dual-year offset) or
 // 3 (status dates).
 #ifndef LINDEN_DATES_PAF_DATE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dates/typed_date.h"
 
 #include <string>

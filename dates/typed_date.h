@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A date typed on the search form, encoded into the packed form of the
 // database so that it can be compared byte for byte.
 #ifndef LINDEN_DATES_TYPED_DATE_H_

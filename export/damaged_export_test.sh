@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # linden-export on the damaged and the hostile family of the fault tests
 # (chains in circles, links and a header count past the ends of the files,
 # a cut last record, terminal control bytes in every text): each ends

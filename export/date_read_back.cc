@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/date_read_back.h"
 
 #include "gedcom/gedcom_date.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import's reading of a GEDCOM date, for the export to check that what
 // it writes comes back as it was.
 #ifndef LINDEN_EXPORT_DATE_READ_BACK_H_

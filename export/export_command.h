@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-export: the command line, the output file (written beside and
 // renamed into place) and the run, reported on standard error.
 #ifndef LINDEN_EXPORT_EXPORT_COMMAND_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed dates of the database as GEDCOM dates, so that the import
 // gives back the same date: a date where GEDCOM has one (qualifier, day,
 // month, year, the 5.5.1 dual year), else a date phrase with the text the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header and the trailer of an exported file, as each version asks for
 // them, with Linden's own tags declared in 7.0.
 #ifndef LINDEN_EXPORT_EXPORT_HEADER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-export: a PAF database as a GEDCOM file.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes of an individual as the worksheet reads them from NOTES2.DAT,
 // as one text for the export.
 #ifndef LINDEN_EXPORT_EXPORT_NOTES_H_

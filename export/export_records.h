@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of an exported file: an INDI for every individual that is
 // not deleted, a FAM for every marriage record, read through a view of the
 // database with the worksheet's bounded walks (every chain ends at a link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an export wrote and everything it could not write as it stands,
 // by RIN, for standard error.
 #ifndef LINDEN_EXPORT_EXPORT_REPORT_H_

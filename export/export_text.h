@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Database text (code page 437) as the text of a GEDCOM file: UTF-8, or
 // ANSEL for the older readers. Control bytes, and in ANSEL the signs it
 // has no form for (frames, shades, Greek letters), become "?", each one

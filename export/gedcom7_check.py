@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A checker of GEDCOM 7.0 files, driven by FamilySearch's validation data
 (g7validation.json): every structure allowed where it stands, the
 cardinalities of substructures, payload types (no payload, Y, pointers to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a GEDCOM file as they are written: level, identifier, tag
 // and value, texts with line breaks as CONT lines and, in 5.5.1, lines
 // over 255 bytes split into CONC lines away from blanks. The bytes are

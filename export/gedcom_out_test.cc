@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/gedcom_out.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Gramps reads each 5.5.1 export (UTF-8 and ANSEL) of the sample and of a
 # generated database with no warning but for Linden's own tags. Skipped
 # (status 77) where gramps is not installed. With --events-from-notes,

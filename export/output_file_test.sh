@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # linden-export's output: never a file of the database (by its name, a hard
 # link, a symbolic link or standard output), written beside and renamed
 # into place (a link at the name leads to the file that is replaced, as

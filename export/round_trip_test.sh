@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The round trip: linden-import of linden-export's file gives byte for byte
 # the same `linden-sheet --all --notes` as the database it was made from,
 # for the sample and generated databases of several sizes, in GEDCOM 5.5.1

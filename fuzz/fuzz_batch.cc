@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RIN batch file on arbitrary bytes: reading ends, and every field
 // read moves on through the file.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LINDEN.CFG loading on arbitrary bytes: every field ends within what it
 // can hold, and the file written back loads to the same settings.
 #include <cstddef>

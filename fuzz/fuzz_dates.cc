@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed-date encoding and packed-date text on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research plan of an arbitrary database (INDIV2.DAT, MARR2.DAT and
 // NAME2.DAT from the input), as text and as CSV. The first input byte
 // chooses rings to lay through the whole database before the run: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record readers through a view of the database, against the same
 // reads made one at a time (each opening and closing its file): every
 // record, name text, note record, count and name lookup must come out the

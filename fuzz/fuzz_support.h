@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target needs: a silent scripted console that never runs
 // out of keys, the in-memory file system, and the database files cut from
 // the fuzz input.

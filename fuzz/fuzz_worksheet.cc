@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole worksheets of an arbitrary database (all four files from the input)
 // for the output file and the printer, written twice: once as the program
 // writes them (a view for each worksheet, the output file or the printer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpora of the fuzz targets into DIR/<target>/: a small
 // database made with the builder, plus the database directories given on
 // the command line (the sample, generated databases, imported GEDCOM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/ansel.h"
 
 #include <cstdint>

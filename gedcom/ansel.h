@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ANSEL (ANSI Z39.47), the character set GEDCOM files are written in by
 // default: ASCII below 128, special letters and signs at 161-200, and
 // combining diacritics at 224-254 that stand before the letter they mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/character_set.h"
 
 #include <iconv.h>

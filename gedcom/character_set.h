@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character set of a GEDCOM file, found from its byte-order mark, its
 // first bytes or the CHAR line of its header, and the decoding of the whole
 // file into UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GEDCOM dates in the packed date form of the database: day, month, year
 // with a dual year (1700/01), the qualifiers before, about and after, and
 // the status words of PAF (STILLBORN, INFANT, CHILD, ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes lines of what a record holds beyond the database's fields:
 // events and attributes with their date, place and value, the notes,
 // source citations and media under a record or an event, each line

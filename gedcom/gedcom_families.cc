@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/gedcom_families.h"
 
 #include <algorithm>

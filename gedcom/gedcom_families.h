@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GEDCOM family records (FAM) as database marriages, and the links between
 // individuals and families: each person's marriages in the order of their
 // FAMS lines, one parents' family per child, and each family's children

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts, events and notes of a GEDCOM record as the fields of the database
 // hold them: code page 437, cut to their width, dates packed. Whatever a
 // field cannot hold is reported and given back as a line for the notes.

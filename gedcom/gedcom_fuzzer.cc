@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole import, short of writing the files, on arbitrary bytes: the
 // reader must take any text, and the conversion must never hand the
 // builder records it refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A read GEDCOM file as a composed PAF database: individuals numbered in
 // the order of the file (or by their RIN lines when every individual has a
 // distinct one), marriages in the order of the file, names and places in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GEDCOM individual records (INDI) as database individuals: name parts,
 // sex, the four life events, the ID, the notes lines of everything else,
 // and the family pointers that are linked up once every record has its

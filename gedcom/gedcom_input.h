@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of a GEDCOM file, read piece by piece from a file, from
 // standard input ("-"), from a gzip file or from a zip archive (GEDZIP)
 // that holds one .ged file. What it is comes from its first bytes, never

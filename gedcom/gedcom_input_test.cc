@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compressed files and standard input, told by their content.
 #include "gedcom/gedcom_input.h"
 

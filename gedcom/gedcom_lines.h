@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a GEDCOM file in UTF-8, read from its input a piece at a
 // time, so that the whole file is never held. Line ends are CR LF, LF CR,
 // CR or LF; a byte-order mark at the start is dropped.

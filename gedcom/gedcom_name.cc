@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/gedcom_name.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of a GEDCOM personal name ("John Henry /Smith/ Jr.") and of a
 // place ("Springfield, Clark, Ohio, USA"), still in UTF-8.
 #ifndef LINDEN_GEDCOM_GEDCOM_NAME_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the worksheet has no field for, as labelled lines in the notes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a GEDCOM file (level, cross-reference, tag, value) read into
 // a tree of records. Faults are reported with their line numbers and the
 // faulty lines left out; nothing in the text can make the reader fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Imports a generated GEDCOM file of 30,000 individuals and writes every
 // worksheet of the database with linden-sheet --all; imports 21 MB of
 // short lines; runs linden-import itself on the larger file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/import_command.h"
 
 #include <filesystem>

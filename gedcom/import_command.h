@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-import FILE.ged DIR: a GEDCOM file as a new PAF database.
 #ifndef LINDEN_GEDCOM_IMPORT_COMMAND_H_
 #define LINDEN_GEDCOM_IMPORT_COMMAND_H_

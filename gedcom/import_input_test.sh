@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Input that never ends, or cannot be read twice, through the command line:
 # endless standard input and a device end at their first bytes, a pipe
 # given as FILE is read once, and a copy of standard input that fails

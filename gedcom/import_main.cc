@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-import: a GEDCOM file as a new PAF database.
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Inputs far beyond what the database holds import within a fixed memory:
 # 65,000 individuals, 2,000,000 one-line NOTE records, 2,000,000 INDI
 # lines, 2,000,000 lines of distinct custom tags, 32,767 families of 100

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names, places and links of the import: the texts of a person or marriage
 // as entries of the name pool, the pool laid out as the name tree and the
 // entries turned into its references, and the sibling and marriage chains

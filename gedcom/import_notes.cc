@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/import_notes.h"
 
 #include "gedcom/gedcom_facts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes of the import: each person's notes lines with the texts of the
 // records they point to put in, in code page 437 while the notes file has
 // room, laid out as chains of notes records.

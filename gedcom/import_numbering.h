@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RINs of the imported individuals: the file's RIN lines when they
 // number every individual once, else the order of the file; numbers left
 // between them become deleted records.

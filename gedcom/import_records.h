@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of the import as they come in: their identifiers indexed,
 // room and the notes budget checked before a record is kept, the records
 // others point to kept by their text, the header read, and the lines no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an import could not take over as it stood: faults of the GEDCOM
 // file, texts cut, dates not held, characters replaced, records beyond what
 // the database holds. Kept as one message per case with its line number,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Precomposed Latin letters (accented letters of Latin-1, Latin Extended-A
 // and -B and Latin Extended Additional) as a base letter and combining marks.
 #ifndef LINDEN_GEDCOM_LETTER_TABLE_H_

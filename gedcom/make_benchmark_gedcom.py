@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the GEDCOM files the import is measured on, to standard output:
 
     python3 make_benchmark_gedcom.py people > people.ged   # 30,000 people

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes letter_table.cc: the Latin letters with accents as base letter and
 combining marks, from Python's Unicode data. Run from this folder:
     python3 make_letter_table.py > letter_table.cc

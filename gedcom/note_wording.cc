@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/note_wording.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words the notes use for what the database has no field for: one
 // label per GEDCOM event, attribute and structure, and the few fixed
 // phrases around them. README's table of notes lines says the same.

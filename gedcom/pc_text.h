@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from a GEDCOM file (UTF-8 after decoding) as the code-page-437 bytes
 // a PAF database holds: letters the code page lacks become the nearest ones
 // it has (Ł to L, ő to ö, Œ to OE), anything else a question mark.

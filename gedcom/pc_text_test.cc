@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gedcom/pc_text.h"
 
 #include <gtest/gtest.h>

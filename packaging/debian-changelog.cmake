@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the package's changelog in Debian's format from CHANGELOG.md:
 # each "## VERSION - YYYY-MM-DD" section becomes an entry
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printed pages as a PDF document, made from what the printer is told: the
 // text of each printed line, line ends, form feeds and the switch between
 // normal and compressed printing. One document is one print job.

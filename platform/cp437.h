@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC character set all program text is held in, and its
 // Unicode glyphs for today's terminals and files.
 #ifndef LINDEN_PLATFORM_CP437_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file names in code page 437: case folding and the find-first
 // wildcard match (* and ?), with name and extension compared separately.
 #ifndef LINDEN_PLATFORM_DOS_NAMES_H_

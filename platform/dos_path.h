@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS paths onto host paths: drive letters through the drive map, "~" for
 // a home directory, either separator, every component looked up without
 // regard to case (the exact name first, else the first case-insensitive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file system the program speaks: paths with an optional drive
 // letter and backslashes (forward slashes work too), names matched without
 // regard to case; a path may also start with `~` for the home directory.

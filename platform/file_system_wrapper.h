@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file system that hands every call on to a target file system. Test
 // doubles derive from it and override only the calls they change; a call
 // added to FileSystem is forwarded here once, not in every double.

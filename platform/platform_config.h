@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform configuration: which host directory each drive letter is,
 // where printed output goes and in which form, and how the output file is
 // encoded. A small text file of `KEY = VALUE` lines,

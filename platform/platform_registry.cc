@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed file system, printer and output forms.
 #include "platform/file_system.h"
 #include "platform/platform_config.h"

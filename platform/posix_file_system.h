@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file system over POSIX: DOS paths resolved onto host paths
 // through a drive map (see platform/dos_path.h), failures as run-time error
 // numbers.

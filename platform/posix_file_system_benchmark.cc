@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening, reading one record and closing, the way every database read
 // does, through DOS paths whose case matches the host names or not.
 #include <benchmark/benchmark.h>

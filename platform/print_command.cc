@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/print_command.h"
 
 #include <fcntl.h>

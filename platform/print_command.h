@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a print command: /bin/sh -c COMMAND in a process group of its
 // own, with the job's bytes on its standard input, its output thrown away.
 // A print command never outlives the job it was started for, nor the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer port as the program sees it: a device that takes bytes and
 // reports 24 (not on, off line, time-out) or 27 (out of paper).
 #ifndef LINDEN_PLATFORM_PRINTER_H_

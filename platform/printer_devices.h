@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printers of the host: a printer port device file, a print command
 // fed each worksheet on its standard input, a file the printed bytes are
 // appended to, or none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing printed bytes to a host descriptor without being killed by
 // SIGPIPE, and the printer port's errors as run-time error numbers.
 #ifndef LINDEN_PLATFORM_PRINTER_WRITE_H_

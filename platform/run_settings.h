@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-wide settings: record counts, output target, printer settings,
 // database directory and output file name. Text fields are fixed-length and
 // blank-padded.

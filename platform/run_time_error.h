@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time errors: the numbers every operation that can fail returns, and
 // the one program-wide handler they go to. The handler itself belongs to
 // the program that runs (the shell installs its screens); this layer only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/field_editor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line editor of the search form's entry fields.
 #ifndef LINDEN_SEARCH_FIELD_EDITOR_H_
 #define LINDEN_SEARCH_FIELD_EDITOR_H_

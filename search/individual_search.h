@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the starting individual without its RIN: the form dialogue, the
 // scan in RIN order and the confirmation of each match.
 #ifndef LINDEN_SEARCH_INDIVIDUAL_SEARCH_H_

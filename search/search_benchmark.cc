@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a search that matches nobody takes over the largest database
 // the format holds: the form is filled in and the whole file scanned
 // through a view, with the database's path in its own case (argument 0)

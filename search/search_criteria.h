@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user knows of the individual sought: the 26 fields of the search
 // form with their texts and the criteria taken from them, and the dialogue
 // that fills them in.

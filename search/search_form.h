@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen "Individual Search" form.
 #ifndef LINDEN_SEARCH_SEARCH_FORM_H_
 #define LINDEN_SEARCH_SEARCH_FORM_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time to write the research plan of every individual of generated
 // databases of 2,157 individuals (the size of the Gramps example tree) and
 // of 32,767, in both forms, records read from the files as linden-sheet

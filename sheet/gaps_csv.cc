@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/gaps_csv.h"
 
 // The first characters a spreadsheet reads as the start of a formula (and

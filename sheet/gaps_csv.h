@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linden's CSV: RFC 4180 fields, and text fields guarded so that a
 // spreadsheet shows them as text and never runs them as a formula. A text
 // field that begins with = + - @, a tab, a carriage return or an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/gaps_csv.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database as the research plan reads it: the individuals and
 // marriages read once, in file order, and kept decoded for the run; the
 // name texts in one pool, each read at its first use. Every index is held

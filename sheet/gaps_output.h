@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research plan's output as it is made: blocks of 64 KiB of UTF-8
 // handed to the writer, code page 437 text turned into glyphs a run at a
 // time, CSV fields guarded and quoted; and the pieces both forms share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records around one individual that the research plan looks at, and
 // the estimate of a missing date from the known dates among them. The
 // working lists are kept between individuals, so that a run of the whole

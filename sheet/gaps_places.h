@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the research plan looks for a missing fact: the nearest known
 // place among the records around the individual, each place kept once in
 // the plan, and the places' groups (their parts from the last, folded),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research plan: every fact the worksheets of a set of individuals
 // would show as a rule of underscores, the years in which each must lie
 // (from the rules of sheet/gaps_rules.h) and the nearest known place to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-sheet --gaps: the research plan as text, grouped by the place to
 // look in and then by years, or as CSV with one row per missing fact. Both
 // in UTF-8, every database byte as the glyph the PC screen shows for it,

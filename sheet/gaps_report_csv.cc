@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV form of the research plan: one row per missing fact, in the
 // order collected.
 #include "sheet/gaps_report.h"

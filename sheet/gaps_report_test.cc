@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/gaps_report.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/gaps_rules.h"
 
 #include <array>

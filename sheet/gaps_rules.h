@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules that estimate the years of a missing date from the known dates
 // around it: one table, each rule a span of years relative to one kind of
 // known date. README's linden-sheet section shows the same table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/gaps_words.h"
 
 #include <array>

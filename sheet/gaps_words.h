@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of the research plan, made from its records as it is written:
 // names, facts, reasons, places and where they came from. Each appends
 // code page 437 text to a buffer that the writer reuses, so writing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/sheet_command.h"
 
 #include <fcntl.h>

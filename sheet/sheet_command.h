@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-sheet DIR RIN...: worksheets without the screens, through the
 // program's own worksheet writer and output channel.
 #ifndef LINDEN_SHEET_SHEET_COMMAND_H_

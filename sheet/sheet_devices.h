@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where linden-sheet writes its worksheets: straight to its stream, in
 // large blocks, in code page 437 or, for a terminal or an editor, in UTF-8;
 // or the printer's pages as one PDF document, written as it is drawn.

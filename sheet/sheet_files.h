@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file system linden-sheet reads through: the host's, keeping the file
 // and the system's reason of the last operation that failed, so that a
 // run-time error on the command line can say which file and why beside its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-sheet: research worksheets from the command line.
 #include <unistd.h>
 

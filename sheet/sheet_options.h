@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of linden-sheet: the database directory, the RINs (or
 // --all) and how the worksheets are written.
 #ifndef LINDEN_SHEET_SHEET_OPTIONS_H_

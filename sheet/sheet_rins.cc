@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/sheet_rins.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RINs asked for on linden-sheet's command line, checked one way for
 // the worksheets and the research plan: a RIN outside the database or a
 // deleted record is told on standard error and left out, and the run then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How linden-sheet stops on a run-time error: there is no printer to put
 // right and no user to ask, so its error handler throws, and the run ends
 // with the error's number on standard error, and the file and the reason

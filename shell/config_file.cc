@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/config_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LINDEN.CFG, the printer settings saved in the database directory: twelve
 // text lines, each ended by CR LF.
 #ifndef LINDEN_SHELL_CONFIG_FILE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/database_location.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the database is: the location menu, the checks that a directory
 // exists and holds a PAF database, and the preparation of the run from it
 // (LINDEN.CFG and the record counts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-row dialogs under the output and starting-individual menus (row
 // 18 from column 15): an answer read there, and a message about it that
 // stays on that row however long the answer is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/dialog_row.h"
 
 #include <gtest/gtest.h>

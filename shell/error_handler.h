@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's handler for run-time errors, installed as the program-wide
 // hook of platform/run_time_error.h. Printer time-out (24) and paper out
 // (27) are shown to the user and then the failed output is tried again;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine of the program: start-up and the fixed order of screens from
 // the database location to the worksheets.
 #ifndef LINDEN_SHELL_MAIN_FLOW_H_

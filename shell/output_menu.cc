@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/output_menu.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the worksheets go: the output menu and the dialog that names the
 // output file.
 #ifndef LINDEN_SHELL_OUTPUT_MENU_H_

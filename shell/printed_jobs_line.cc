@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/printed_jobs_line.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line the worksheet pause shows on the screen's last row after a run
 // whose printer wrote PDF jobs: where the last one went and how many the
 // run wrote ("PDF written to /home/ann/printed-0001.pdf", "3 PDF jobs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer settings menu: the present values beside a menu of twelve
 // items that toggle, enter or save the settings, and the three-digit entry
 // it reads numbers with.

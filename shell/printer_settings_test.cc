@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/printer_settings.h"
 
 #include <gtest/gtest.h>

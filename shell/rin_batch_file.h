@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RIN batch file: RINs as decimal numbers separated by line ends,
 // commas or blanks, read one at a time while the worksheets are written.
 #ifndef LINDEN_SHELL_RIN_BATCH_FILE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/rin_batch_file.h"
 
 #include <gtest/gtest.h>

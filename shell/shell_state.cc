@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/shell_state.h"
 
 #include "shell/printer_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the shell keeps for the whole run: the settings handed to the
 // worksheet writer, the database directory, the one window record and its
 // menu texts, the RIN and the record buffers lent to the other parts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/starting_individual.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which individual to start from: the starting-individual menu with its
 // typed RIN and confirmation, the search, the RIN batch file, and the pause
 // after each run of worksheets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen. WaitKey, WaitYesNo and EndProgram, which every screen
 // uses with it, are in ui/wait_key.h.
 #ifndef LINDEN_SHELL_TITLE_SCREEN_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit tests' entry point: every test runs with the shell's run-time
 // error handler installed, as the program does; a test that wants another
 // handler installs its own and puts this one back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-gendb [--force] DIR [COUNT] [SEED]: writes a generated family
 // database of COUNT individuals (default and most 32767) into DIR. The same
 // COUNT and SEED (default 1) always give the same files.

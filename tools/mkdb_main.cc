@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // linden-mkdb [--force] DESCRIPTION DIR: writes the database that a text
 // description gives (format in builder/database_description.h and
 // tools/README.md) into the directory DIR. Exit status 0 when written, 1

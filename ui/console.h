@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 x 25 PC text screen as a model in memory, and the console
 // operations every screen of the program is written with. Rows and columns
 // are 1-based; texts are code-page-437 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/console_curses.h"
 
 #include <curses.h>

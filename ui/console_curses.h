@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console device on a real terminal through ncursesw: the screen model
 // painted cell by cell in code-page-437 glyphs and PC colours, keys read
 // blocking and decoded into key codes, the terminal restored on every way

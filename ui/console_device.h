@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam between the screen model and a real or scripted terminal: the
 // device paints the model, delivers keys and sounds, and ends the run.
 #ifndef LINDEN_UI_CONSOLE_DEVICE_H_

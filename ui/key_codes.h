@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key codes as the program sees them: an ordinary key gives its character
 // code (1-255), an extended key 256 times its PC scan code, no key 0.
 #ifndef LINDEN_UI_KEY_CODES_H_

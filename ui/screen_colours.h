@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours of the run: normal text light grey on blue, messages and
 // questions yellow on red.
 #ifndef LINDEN_UI_SCREEN_COLOURS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/terminal_codes.h"
 
 #include <curses.h>

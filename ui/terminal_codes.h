@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend's tables: curses key codes to the program's key
 // codes, and PC colours to curses colour pairs. Pure functions, so that
 // they are tested without a terminal.

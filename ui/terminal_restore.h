@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Giving the terminal back on every way out of a curses run: the normal
 // end through endwin, an exit from anywhere, an uncaught exception, and the
 // signals that end a run (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT). During a key

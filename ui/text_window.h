@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed text windows and menus: one record describes where a window
 // stands, its frame and colours and what happens after drawing; one
 // operation draws it and, for a menu, lets the user pick an item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/wait_key.h"
 
 #include <cstdlib>

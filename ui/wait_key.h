@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two small operations every screen uses, waiting for a key and ending
 // the program.
 #ifndef LINDEN_UI_WAIT_KEY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/device_sinks.h"
 
 #include <algorithm>

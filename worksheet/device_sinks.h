@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own output devices as sinks of the worksheet channel: the
 // screen, the printer and the output file.
 #ifndef LINDEN_WORKSHEET_DEVICE_SINKS_H_

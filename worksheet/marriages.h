@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The family part of a worksheet: every marriage of the individual with its
 // spouse, the children of each marriage, every marriage of each child and
 // the grandchildren of those marriages.

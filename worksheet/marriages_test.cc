@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/marriages.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/name_format.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full names and place lines of the worksheet, with rules of underscores
 // where the database holds nothing, read through a view of the database.
 // The Append forms add the text to the end of a buffer the caller keeps,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes of an individual from NOTES2.DAT: a chain of 256-byte records,
 // each a 2-byte link to the next and 254 bytes of text in which byte 1
 // breaks the line and the first 0 after text ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel one worksheet is written through. It lays the worksheet out
 // for the output target of the run settings (for the printer: top margin,
 // line width, compressed-printing codes, page breaks, form feeds) and hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/output_channel.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer formats and the output file's encoding, through the whole
 // worksheet: a UTF-8 output file, a text printer and a PDF printer show
 // what the program's own bytes say, glyph for glyph and page for page.

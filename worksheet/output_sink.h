@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the output channel of a worksheet sends what it writes: a device
 // that turns the channel's events into its own bytes. The channel decides
 // everything about the content (lines, page breaks, the printer's line

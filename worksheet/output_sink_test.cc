@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/output_sink.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time to write worksheets: the worksheet of one large family into the
 // output file; a batch of 1,000 RINs of a database of 32,767 individuals
 // into the output file, a view for each worksheet and the file opened for

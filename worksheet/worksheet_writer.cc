@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/worksheet_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research worksheet of one individual.
 #ifndef LINDEN_WORKSHEET_WORKSHEET_WRITER_H_
 #define LINDEN_WORKSHEET_WORKSHEET_WRITER_H_

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The bash completion: what it offers for options, their values and the
 # operands of each program, without bash-completion itself; then, for
 # every program given, that it offers the long options of its --help and,

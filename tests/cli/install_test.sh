@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a temporary DESTDIR under another prefix: the
 # programs, the manual pages, the documents, the sample database and the
 # completions land in their GNU places below the prefix, nothing else is

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # lintian on the Debian package that `cpack -G DEB` makes from the build:
 # no error and no warning. A hardened build (LINDEN_HARDENING) must also
 # be free of the informational tags of missing hardening and of sections

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The manual pages: groff -ww (and man --warnings, where man is installed)
 # format each without a warning, and each program's page and its bash
 # completion know every option its --help names.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The command lines of all five programs, one table: --help, -h and
 # --version everywhere, --name=value and --name value, -- before an
 # argument that starts with a dash, - for standard input and output,

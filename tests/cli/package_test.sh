@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` from the build makes linden_*.deb with
 # its name, version, maintainer, section, description, Depends computed
 # from the shared libraries and Recommends bash-completion, the changelog

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Which bytes linden-sheet writes to a file or a pipe, as the locale, the
 # printer and --format choose them: UTF-8 where the locale's character set
 # is UTF-8, else code page 437; --printer keeps the printer's bytes; a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # linden-sheet's failures from outside: each message names the file and the
 # system's reason, and --output's old file survives a failed run and the
 # signals that end one (SIGTERM, SIGINT, SIGHUP), with nothing left beside

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # scripts/add-spdx-headers: with --tree, every file git tracks in SOURCE_DIR
 # that is C++, CMake, shell or Python source starts with the licence line
 # (skipped, 77, outside a git checkout); without, the script on a table of

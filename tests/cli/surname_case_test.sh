@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Surnames in capitals: the worksheet and the research plan turn a to z
 # into A to Z and leave every other character as stored, accented small
 # letters included, as the name search folds names.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The command line names the database directory as one text: all words
 # joined with single blanks, leading blanks dropped, letters in capitals
 # (found again without regard to case), host UTF-8 names in the program's

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A run that ends on the fatal error screen has failed: after the key the
 # program ends with status 1, the terminal restored. Reached here at the
 # start, on a database whose INDIV2.DAT is missing or cut short.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=sh disable=SC2034
 # Helpers for the end-to-end tests: the real program in a pane of a
 # private tmux server, keys sent to it, and waits for what the pane shows,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The program's first screen: the title screen with the location menu box
 # at rows 11-17, columns 20-58, in the PC colours on a 16-colour and an
 # 8-colour terminal, in any locale; "0.  Return to System" ends the run

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The options answered without a terminal, the options refused, and the
 # refusal to run when standard output is not a terminal.
 # Usage: options_test.sh PROGRAM VERSION

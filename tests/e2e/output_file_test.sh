@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The output file as a new user names it: a link at PRINT.DAT that leads
 # out of the database directory is a file that exists (Y replaces the link,
 # nothing appears where it led), another name of a database file is

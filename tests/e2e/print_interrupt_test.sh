@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Ctrl-C, SIGTERM, SIGHUP and a closed terminal end the program with the
 # terminal restored while it prints: while the print command has the
 # worksheet (no key is being read then) and while the printer message waits

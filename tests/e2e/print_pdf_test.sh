@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A new user's printer of today: the sample's worksheet of RIN 1 printed
 # with `printer format = pdf`, through a print command that refuses the
 # first job (the printer message, a key, the whole document again) and to

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A printer file that bears a database file's name, in the other letter
 # case than the database's own files, ends the run with error 70 and makes
 # no file: the database reads as before, its notes included, in this

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The progress lines of linden-sheet and linden-import on a terminal: shown
 # on standard error once the work has taken a second, with the count, the
 # total and the rate, and taken away at the end; never with --quiet, never

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A terminal smaller than 80 x 25 gets a message instead of the screen, and
 # keys typed meanwhile are not taken; once it is large enough the screen is
 # drawn whole again, and any later resize redraws it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=sh disable=SC2034
 # The screens the end-to-end tests expect of the program, row by row as
 # tmux shows them (trailing blanks dropped).

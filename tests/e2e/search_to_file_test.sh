@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A new user's search: the sample database, worksheets to a file, "Do not
 # know RIN", a surname typed in small letters and a birth year, F1, the
 # match confirmed; the worksheet lands in PRINT.DAT of the database

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Every way the run can be stopped from outside gives the terminal back:
 # Ctrl-C typed, SIGTERM, SIGHUP and SIGQUIT sent, at the first menu and
 # while the program waits for a larger terminal; and a terminal that goes

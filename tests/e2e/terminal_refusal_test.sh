@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Terminals the program cannot use: it says why on one line, ends with
 # status 2 and leaves the terminal as it was, without writing a byte of
 # terminal control to a redirected output.

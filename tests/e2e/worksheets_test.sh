@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Worksheets as a new user writes them from the sample database: one on the
 # screen, then a batch file of RINs to a file (a deleted individual gets
 # its notice, a RIN past the database is skipped and counted).

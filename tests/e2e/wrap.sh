@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the program in a test pane. Marks the screen before it starts,
 # records its process id, then its exit status and whether the terminal
 # modes came back as they were, and keeps the pane open for the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database while the program runs: no database file is open while the
 // program waits for a key, whatever it waits for (a question, a deleted
 // record's notice, a printer message, the pause after a worksheet), what

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Database texts that hold terminal control bytes (ESC sequences that clear
 # the screen, move the cursor, set the window title or the colours; BEL, CR,
 # LF, the 8-bit CSI) show as code page 437 glyphs on the summary and the

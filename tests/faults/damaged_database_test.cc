@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged databases through the whole program: cycles in every chain,
 // links and counts past the ends of the files, truncated files and control
 // bytes in the texts. Every run must reach its end through the menus, write

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program on a database whose chains run in circles, whose links
 # and header count lead past the ends of the files and whose last record is
 # cut: a worksheet on the screen, a search offering every individual in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run through every menu and worksheets to every target leaves the
 // database files as they were and never opens one for anything but
 // reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A disk that fills up while worksheets go to the output file: the program
 // ends on the fatal error screen with 61, and the file keeps every byte
 // written before the disk was full.

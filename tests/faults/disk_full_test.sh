@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The output file on a full disk (the host's full device, by its path):
 # the worksheet ends on the fatal error screen with 61, a key ends the run
 # with status 1 and the terminal restored, and the database files are as

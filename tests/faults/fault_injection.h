@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Doubles for the fault tests: a file system that passes every call to the
 // installed one while it fails writes after a number of bytes, refuses
 // write-mode opens under one directory and records every open; a scripted

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A key held down and a long text pasted: the search form's fields keep to
 # their 17 characters and the form around them stays whole, the RIN
 # question refuses an overlong number, a menu held on its arrow key stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printer that fails in the middle of a worksheet: after time-outs and
 // paper outs, partial takes included, and the user's key for each, the
 // printer has every byte of the worksheet once, in order (a PDF job too). The message shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A database directory the program may not write to: worksheets to every
 // target, the search and the batch file work as usual; saving LINDEN.CFG
 // ends on the fatal screen with 70 and changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records that several chains share. In a sound database a marriage is
 // reached from its two spouses, who may both be children of the
 // worksheet's individual: such a marriage is listed under each of them,

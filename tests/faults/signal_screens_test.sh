@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Ctrl-C, SIGTERM and SIGHUP give the terminal back on the screens where the
 # program waits in other ways than at its first menu: the typed location,
 # the printer settings and their digit entry, the search form, the Y/N

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key lists for the search tests: typed text as keys, and lists joined
 // with +.
 #ifndef LINDEN_TESTS_KIT_KEYS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/kit/memory_file_system.h"
 
 #include <algorithm>

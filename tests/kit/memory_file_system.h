@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file system held in memory, for the fuzz targets: files by name (the
 // path after the last separator, upper-cased), read and written without
 // touching the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/kit/pdf_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PDF documents read back for tests, through poppler-utils (pdftotext,
 // pdfinfo), and the text forms they are held against: pages split at form
 // feeds, lines as pdftotext lays them out.

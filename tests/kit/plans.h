@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Database descriptions for the builder in a line each: a person, an
 // event, a couple with their children. Tests that need more of a person
 // start from Person and fill in the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printer for tests: keeps every byte it takes, and fails the next sends
 // or job ends as a test asks (time-out, paper out, after a partial take).
 #ifndef LINDEN_TESTS_KIT_PRINTER_DOUBLE_H_

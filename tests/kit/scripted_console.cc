@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/kit/scripted_console.h"
 
 #include <cstdio>

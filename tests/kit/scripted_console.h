@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console device for tests: keys come from a script, the screen is the
 // model itself, sounds are counted. Running out of keys fails at once with
 // the screen in the message; ending the run throws ProgramEnded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/kit/shell_support.h"
 
 #include "database/records.h"

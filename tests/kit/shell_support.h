@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the shell's tests: tiny database directories and a shell
 // state as after start-up.
 #ifndef LINDEN_TESTS_KIT_SHELL_SUPPORT_H_

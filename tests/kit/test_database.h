@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiny database files for tests: records encoded into their bytes, a name
 // tree built from a list of texts, files written into a test directory.
 #ifndef LINDEN_TESTS_KIT_TEST_DATABASE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared test helpers: a headless platform (scripted console, the real file
 // system on a temporary directory) and small file helpers.
 #ifndef LINDEN_TESTS_KIT_TEST_SUPPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the worksheet tests: run settings for each target, a
 // readable form of printed or written bytes, and a fixture that builds a
 // database and writes worksheets from it (plans.h gives the descriptions).
