@@ -26,7 +26,7 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       IndividualPlan plan;
       conversion.persons.push_back(ConvertIndividual(record, report, plan));
       ImportedPerson& person = conversion.persons.back();
-      KeepLinks(conversion, record,
+      KeepLinks(conversion, record, conversion.familyIndex,
                 {&person.spouseFamilies, &person.parentFamilies});
       PackPerson(plan, conversion.names, report,
                  conversion.persons.back().record);
@@ -43,7 +43,7 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       MarriagePlan plan;
       conversion.families.push_back(ConvertFamily(record, report, plan));
       ImportedFamily& family = conversion.families.back();
-      KeepLinks(conversion, record,
+      KeepLinks(conversion, record, conversion.personIndex,
                 {&family.husbands, &family.wives, &family.children});
       MarriageRecord& marriage = conversion.families.back().record;
       PackEvent(plan.marriage, conversion.names, plan.line, report,

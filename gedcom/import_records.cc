@@ -17,7 +17,10 @@ void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
                            "point to it");
     return;
   }
-  if (!index.emplace(record.xref, value).second) {
+  auto [entry, added] = index.emplace(record.xref, value);
+  if (!added && entry->second == kOnlyPointedTo) {
+    entry->second = value;
+  } else if (!added) {
     AddReport(report, ReportKind::kFault, record.line,
               "identifier " + At(record.xref) +
                   " used again; pointers go to the first record");
@@ -51,6 +54,7 @@ bool WithinBudget(GedcomConversion& conversion, std::string& text,
 }
 
 void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               XrefIndex& targets,
                std::initializer_list<std::vector<GedcomPointer>*> lists) {
   size_t dropped = 0;
   for (std::vector<GedcomPointer>* list : lists) {
@@ -61,6 +65,11 @@ void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
       list->resize(room);
     }
     list->shrink_to_fit();
+    for (GedcomPointer& pointer : *list) {
+      auto entry =
+          targets.try_emplace(std::string(pointer.xref), kOnlyPointedTo).first;
+      pointer.xref = entry->first;
+    }
     conversion.links += list->size();
   }
   if (dropped > 0) {

@@ -27,9 +27,11 @@ bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
 // when not.
 bool WithinBudget(GedcomConversion& conversion, std::string& text,
                   const GedcomNode& record);
-// Keeps the record's pointers while the link budget has room; the others
-// are left out and reported.
+// Keeps the record's pointers while the link budget has room, their
+// identifiers held once in `targets` (the index of the records they point
+// to); the others are left out and reported.
 void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               XrefIndex& targets,
                std::initializer_list<std::vector<GedcomPointer>*> lists);
 // Keeps a NOTE, SOUR or OBJE record's text under its identifier while
 // there is room for it.
