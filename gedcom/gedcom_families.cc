@@ -296,7 +296,6 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
                              MarriagePlan& plan) {
   ImportedFamily family;
   Take(&record);
-  family.xref = record.xref;
   family.line = record.line;
   plan = MarriagePlan{};
   plan.line = record.line;

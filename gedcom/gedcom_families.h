@@ -19,7 +19,7 @@ struct ImportedFamily {
   // later.
   MarriageRecord record;
   std::vector<int32_t> childRins;  // in sibling-chain order, once linked
-  std::string xref;
+  std::string_view xref;  // the key of the family index, set when kept
   int32_t line = 0;
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
   std::vector<GedcomPointer> wives;

@@ -28,7 +28,7 @@ struct ImportedPerson {
   // The fields, names and places as entries of the name pool until the
   // name tree is laid out; RIN and links come later.
   IndividualRecord record;
-  std::string xref;
+  std::string_view xref;  // the key of the person index, set when kept
   int32_t line = 0;
   std::string displayName;  // the first NAME without slashes (UTF-8)
   int32_t rinTag = 0;       // a usable RIN line's number, else 0

@@ -9,13 +9,13 @@
 std::string At(std::string_view xref) { return "@" + std::string(xref) + "@"; }
 
 // Adds the record's identifier to the index; a repeated one keeps the first.
-void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
-               ImportReport& report) {
+std::string_view IndexXref(XrefIndex& index, const GedcomNode& record,
+                           int32_t value, ImportReport& report) {
   if (record.xref.empty()) {
     AddReport(report, ReportKind::kFault, record.line,
               record.tag + " record without an identifier: nothing can "
                            "point to it");
-    return;
+    return {};
   }
   auto [entry, added] = index.emplace(record.xref, value);
   if (!added && entry->second == kOnlyPointedTo) {
@@ -25,6 +25,7 @@ void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
               "identifier " + At(record.xref) +
                   " used again; pointers go to the first record");
   }
+  return entry->first;
 }
 
 // Whether another record kept in the database may follow.

@@ -17,8 +17,9 @@
 std::string At(std::string_view xref);
 
 // Adds the record's identifier to the index; a repeated one keeps the first.
-void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
-               ImportReport& report);
+// The identifier as the index holds it (empty for a record without one).
+std::string_view IndexXref(XrefIndex& index, const GedcomNode& record,
+                           int32_t value, ImportReport& report);
 // Whether another record kept in the database may follow; a record left
 // out is counted in `leftOut`.
 bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
