@@ -119,6 +119,9 @@ void ReadMarriage(DatabaseView& view, MarriageRef marriageRef,
 // blanks removed, case as stored. NameRef 0 gives the empty text without
 // reading.
 std::string ReadNameText(DatabaseView& view, NameRef nameRef);
+// ReadNameText's text copied to `out`, which has room for kNameTextSize
+// bytes; returns its length.
+int32_t CopyNameText(DatabaseView& view, NameRef nameRef, char* out);
 // ReadNameText's text appended to `text`.
 void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text);
 // The highest index in use from the header of INDIV2.DAT or MARR2.DAT. A

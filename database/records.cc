@@ -1,6 +1,8 @@
 #include "database/records.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
@@ -31,8 +33,14 @@ struct FieldWriter {
 };
 
 void Take(FieldReader& reader, uint16_t& value) {
-  value = static_cast<uint16_t>(reader.bytes[reader.at] |
-                                (reader.bytes[reader.at + 1] << 8));
+  // Little-endian in the file: the two bytes load as one word where the
+  // machine is little-endian too.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, reader.bytes + reader.at, sizeof value);
+  } else {
+    value = static_cast<uint16_t>(reader.bytes[reader.at] |
+                                  (reader.bytes[reader.at + 1] << 8));
+  }
   reader.at += 2;
 }
 
@@ -75,9 +83,10 @@ void Field(FieldWriter& writer, const Value& value) {
   Put(writer, value);
 }
 
-// One field list for both directions.
+// One field list for both directions; always inlined, so that each field's
+// offset is a constant of the decoding.
 template <typename Walker, typename Record>
-void WalkIndividual(Walker& walker, Record& r) {
+[[gnu::always_inline]] inline void WalkIndividual(Walker& walker, Record& r) {
   Field(walker, r.surname);
   Field(walker, r.given1);
   Field(walker, r.given2);
@@ -118,7 +127,7 @@ void WalkIndividual(Walker& walker, Record& r) {
 }
 
 template <typename Walker, typename Record>
-void WalkMarriage(Walker& walker, Record& r) {
+[[gnu::always_inline]] inline void WalkMarriage(Walker& walker, Record& r) {
   Field(walker, r.husband);
   Field(walker, r.wife);
   Field(walker, r.firstChild);
@@ -284,33 +293,51 @@ int32_t ReadTrimmedName(DatabaseView& view, NameRef nameRef,
 
 }  // namespace
 
-void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
-  if (nameRef == 0) return;
-  if (view.keepNames && view.nameSpans.empty()) {
-    // One span for each entry the file holds.
-    const int64_t entries =
-        ViewFileLength(view, kNameFile) / kNameEntrySize + 1;
-    view.nameSpans.assign(
-        static_cast<size_t>(std::min<int64_t>(entries, 65536)), 0);
+namespace {
+
+// The kept span of entry `nameRef`, read and kept at its first use.
+uint32_t KeptNameSpan(DatabaseView& view, NameRef nameRef) {
+  uint32_t& span = view.nameSpans[nameRef];
+  if (span == 0) {
+    uint8_t bytes[kNameEntrySize];
+    const int32_t length = ReadTrimmedName(view, nameRef, bytes);
+    span = ((static_cast<uint32_t>(view.nameTexts.size()) << 5) |
+            static_cast<uint32_t>(length)) + 1;
+    view.nameTexts.append(reinterpret_cast<const char*>(bytes + 2),
+                          static_cast<size_t>(length));
   }
-  if (view.keepNames && nameRef < view.nameSpans.size()) {
-    uint32_t& span = view.nameSpans[nameRef];
-    if (span == 0) {
-      uint8_t bytes[kNameEntrySize];
-      const int32_t length = ReadTrimmedName(view, nameRef, bytes);
-      span = ((static_cast<uint32_t>(view.nameTexts.size()) << 5) |
-              static_cast<uint32_t>(length)) + 1;
-      view.nameTexts.append(reinterpret_cast<const char*>(bytes + 2),
-                            static_cast<size_t>(length));
+  return span - 1;
+}
+
+}  // namespace
+
+int32_t CopyNameText(DatabaseView& view, NameRef nameRef, char* out) {
+  if (nameRef == 0) return 0;
+  if (view.keepNames) {
+    if (view.nameSpans.empty()) {
+      // One span for each entry the file holds.
+      const int64_t entries =
+          ViewFileLength(view, kNameFile) / kNameEntrySize + 1;
+      view.nameSpans.assign(
+          static_cast<size_t>(std::min<int64_t>(entries, 65536)), 0);
     }
-    const uint32_t stored = span - 1;
-    text.append(view.nameTexts, stored >> 5, stored & 31);
-    return;
+    if (nameRef < view.nameSpans.size()) {
+      const uint32_t stored = KeptNameSpan(view, nameRef);
+      const int32_t length = static_cast<int32_t>(stored & 31);
+      std::memcpy(out, view.nameTexts.data() + (stored >> 5),
+                  static_cast<size_t>(length));
+      return length;
+    }
   }
   uint8_t bytes[kNameEntrySize];
   const int32_t length = ReadTrimmedName(view, nameRef, bytes);
-  text.append(reinterpret_cast<const char*>(bytes + 2),
-              static_cast<size_t>(length));
+  std::memcpy(out, bytes + 2, static_cast<size_t>(length));
+  return length;
+}
+
+void AppendNameText(DatabaseView& view, NameRef nameRef, std::string& text) {
+  char bytes[kNameTextSize];
+  text.append(bytes, static_cast<size_t>(CopyNameText(view, nameRef, bytes)));
 }
 
 std::string ReadNameText(DatabaseView& view, NameRef nameRef) {

@@ -1,6 +1,7 @@
 #include "dates/packed_date.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,12 +61,12 @@ struct DateText {
   size_t size = 0;
 };
 
-void Add(DateText& text, std::string_view part) {
-  part.copy(text.bytes + text.size, part.size());
+inline void Add(DateText& text, std::string_view part) {
+  std::memcpy(text.bytes + text.size, part.data(), part.size());
   text.size += part.size();
 }
 
-void AddNumber(DateText& text, int32_t value) {
+inline void AddNumber(DateText& text, int32_t value) {
   const auto result = std::to_chars(
       text.bytes + text.size, text.bytes + kCalendarTextRoom, value);
   text.size = static_cast<size_t>(result.ptr - text.bytes);
@@ -134,19 +135,6 @@ std::string FormatPafDate(const PafStatusDate& date) {
   std::string text;
   AppendFields(UnpackDate(date[0], date[1], date[2]), 0, text);
   return text;
-}
-PafDateFields UnpackPafDate(const PafDate& date) {
-  // The same fields as UnpackDate reads from the binary digits, by shifts:
-  // this one serves the scans that read many dates.
-  const uint32_t n = (uint32_t{date[0]} << 16) | (uint32_t{date[1]} << 8) |
-                     uint32_t{date[2]};
-  PafDateFields unpacked;
-  unpacked.year = static_cast<int32_t>(n >> 12);
-  unpacked.monthCode = static_cast<int32_t>((n >> 7) & 0x1F);
-  unpacked.day = static_cast<int32_t>((n >> 2) & 0x1F);
-  unpacked.qualifier = static_cast<int32_t>(n & 0x3);
-  unpacked.dualYearOffset = date[3];
-  return unpacked;
 }
 
 std::string ByteToBits(int value) {

@@ -29,7 +29,18 @@ struct PafDateFields {
   int32_t qualifier = 0;       // kQualifierBefore ... kQualifierAfter
   int32_t dualYearOffset = 0;  // 0, or the second year less the first
 };
-PafDateFields UnpackPafDate(const PafDate& date);
+// By shifts, inline: the scans that read many dates call it.
+inline PafDateFields UnpackPafDate(const PafDate& date) {
+  const uint32_t n = (uint32_t{date[0]} << 16) | (uint32_t{date[1]} << 8) |
+                     uint32_t{date[2]};
+  PafDateFields unpacked;
+  unpacked.year = static_cast<int32_t>(n >> 12);
+  unpacked.monthCode = static_cast<int32_t>((n >> 7) & 0x1F);
+  unpacked.day = static_cast<int32_t>((n >> 2) & 0x1F);
+  unpacked.qualifier = static_cast<int32_t>(n & 0x3);
+  unpacked.dualYearOffset = date[3];
+  return unpacked;
+}
 
 // 8 characters "0"/"1", most significant bit first (value 0-255).
 std::string ByteToBits(int value);

@@ -139,12 +139,7 @@ const TargetRules& RulesByTarget() {
 
 const PafDate& GapsEventDate(const IndividualRecord& individual,
                              GapsEvent event) {
-  switch (event) {
-    case GapsEvent::kChristening: return individual.christeningDate;
-    case GapsEvent::kDeath: return individual.deathDate;
-    case GapsEvent::kBurial: return individual.burialDate;
-    default: return individual.birthDate;
-  }
+  return individual.*kEventFields[RecordEvent(event)].date;
 }
 
 bool HasExactYear(const PafDate& date) {

@@ -53,7 +53,7 @@ PlaceChoice NearestPlace(GapsDatabase& database, GapsPlan& plan,
   PlaceChoice choice;
   const IndividualRecord& self = *view.self;
   if (marriage != nullptr) {
-    if (TryPlace(database, plan, MarriagePlace(*marriage->record),
+    if (TryPlace(database, plan, MarriagePlaceRefs(*marriage->record),
                  GapsWhose::kOwn, GapsEvent::kMarriage, choice)) {
       return choice;
     }
@@ -72,7 +72,7 @@ PlaceChoice NearestPlace(GapsDatabase& database, GapsPlan& plan,
     if (&m == marriage) continue;
     const GapsWhose whose =
         marriage != nullptr ? GapsWhose::kOtherMarriage : GapsWhose::kOwn;
-    if (TryPlace(database, plan, MarriagePlace(*m.record), whose,
+    if (TryPlace(database, plan, MarriagePlaceRefs(*m.record), whose,
                  GapsEvent::kMarriage, choice)) {
       return choice;
     }
@@ -89,7 +89,7 @@ PlaceChoice NearestPlace(GapsDatabase& database, GapsPlan& plan,
     }
   }
   if (view.parents != nullptr &&
-      TryPlace(database, plan, MarriagePlace(*view.parents),
+      TryPlace(database, plan, MarriagePlaceRefs(*view.parents),
                GapsWhose::kParentsMarriage, GapsEvent::kMarriage, choice)) {
     return choice;
   }
@@ -165,21 +165,6 @@ void GroupPlaces(GapsDatabase& database, GapsPlan& plan) {
   plan.placeIds = {};
 }
 
-PlaceRefs EventPlace(const IndividualRecord& r, GapsEvent event) {
-  switch (event) {
-    case GapsEvent::kChristening:
-      return {r.christeningPlace1, r.christeningPlace2, r.christeningPlace3,
-              r.christeningPlace4};
-    case GapsEvent::kDeath:
-      return {r.deathPlace1, r.deathPlace2, r.deathPlace3, r.deathPlace4};
-    case GapsEvent::kBurial:
-      return {r.burialPlace1, r.burialPlace2, r.burialPlace3, r.burialPlace4};
-    default:
-      return {r.birthPlace1, r.birthPlace2, r.birthPlace3, r.birthPlace4};
-  }
-}
-
-PlaceRefs MarriagePlace(const MarriageRecord& m) {
-  return {m.marriagePlace1, m.marriagePlace2, m.marriagePlace3,
-          m.marriagePlace4};
+PlaceRefs EventPlace(const IndividualRecord& individual, GapsEvent event) {
+  return EventPlaceRefs(individual, RecordEvent(event));
 }

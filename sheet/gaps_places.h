@@ -12,10 +12,8 @@
 #include "sheet/gaps_person.h"
 #include "sheet/gaps_plan.h"
 
-using PlaceRefs = std::array<NameRef, 4>;
-
+// The place parts of one of the individual's own events.
 PlaceRefs EventPlace(const IndividualRecord& individual, GapsEvent event);
-PlaceRefs MarriagePlace(const MarriageRecord& marriage);
 
 struct PlaceChoice {
   uint32_t place = 0;  // in GapsPlan::places; 0: none known

@@ -181,7 +181,7 @@ void AddMarriageFacts(PersonFacts& person, const GapsMarriageView& marriage,
             mrin);
   }
   const uint8_t placeParts =
-      MissingPlaceParts(MarriagePlace(*marriage.record));
+      MissingPlaceParts(MarriagePlaceRefs(*marriage.record));
   if (placeParts != 0) {
     AddFact(person, GapsWhat::kPlace, GapsEvent::kMarriage, placeParts,
             estimate, place, marriage.spouse, mrin);

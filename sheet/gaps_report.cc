@@ -18,20 +18,43 @@ namespace {
 constexpr size_t kRangeWidth = 9;  // "1800-1834", "from 1800"
 constexpr size_t kReasonIndent = 2 + kRangeWidth + 2;
 
-// The facts in the order written, sorted where they lie: by place group
-// (none last), then conflicts, ranges from the earliest and unknown
-// years; equal ones in the order collected.
-void PlanOrder(GapsPlan& plan) {
-  auto group = [&plan](const GapsFact& fact) -> uint32_t {
-    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
+constexpr uint64_t kCollectedMask = (uint64_t{1} << 30) - 1;
+
+// The facts in the order written: by place group (none last), then
+// conflicts, ranges from the earliest and unknown years; equal ones in the
+// order collected. Each fact's order (which ends in its place among the
+// facts collected) is put in its group's bucket, and each bucket sorted as
+// plain numbers.
+struct OrderedFacts {
+  const std::deque<GapsFact>& facts;
+  std::vector<uint64_t> orders;
+  std::vector<uint32_t> starts;  // of each group's facts, then of none's
+
+  size_t size() const { return orders.size(); }
+  const GapsFact& operator[](size_t at) const {
+    return facts[static_cast<size_t>(orders[at] & kCollectedMask)];
+  }
+};
+
+OrderedFacts PlanOrder(const GapsPlan& plan) {
+  const size_t noPlace = plan.places.size();
+  auto bucket = [&](const GapsFact& fact) -> size_t {
+    return fact.place == 0 ? noPlace : plan.places[fact.place].group;
   };
-  std::sort(plan.facts.begin(), plan.facts.end(),
-            [&](const GapsFact& a, const GapsFact& b) {
-              const uint32_t groupA = group(a);
-              const uint32_t groupB = group(b);
-              if (groupA != groupB) return groupA < groupB;
-              return a.order < b.order;
-            });
+  OrderedFacts ordered{plan.facts, {}, std::vector<uint32_t>(noPlace + 2, 0)};
+  std::vector<uint32_t>& starts = ordered.starts;
+  for (const GapsFact& fact : plan.facts) ++starts[bucket(fact) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  ordered.orders.resize(plan.facts.size());
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const GapsFact& fact : plan.facts) {
+    ordered.orders[next[bucket(fact)]++] = fact.order;
+  }
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    std::sort(ordered.orders.begin() + starts[b],
+              ordered.orders.begin() + starts[b + 1]);
+  }
+  return ordered;
 }
 
 // The first word of the fact's name when it has more than one ("birth" of
@@ -74,8 +97,8 @@ bool ShareLine(const GapsPlan& plan, const GapsFact& a, const GapsFact& b) {
 // "death date" and "death place" as "death date and place"; with a part
 // before the last that holds "and" already, commas: "birth day and month,
 // place part 4".
-void AppendJoined(std::string& out,
-                  const std::deque<GapsFact>& facts, size_t from, size_t to,
+void AppendJoined(std::string& out, const OrderedFacts& facts, size_t from,
+                  size_t to,
                   std::vector<std::string>& rests) {
   if (to - from == 1) {
     AppendWhat(out, facts[from]);
@@ -110,16 +133,18 @@ void AppendCount(std::string& out, size_t count, const char* one,
   out += count == 1 ? one : many;
 }
 
-// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN.
-void AppendWho(std::string& out, GapsDatabase& database, GapsNameCache& names,
-               const GapsFact& fact) {
-  out += names.Of(database, fact.rin);
+// "Karl WEBER (RIN 1)", with the spouse of a marriage or its MRIN, into
+// the output: the names as glyphs, the rest ASCII.
+void PutWho(GapsOutput& output, GapsDatabase& database, GapsNameCache& names,
+            const GapsFact& fact) {
+  std::string& out = output.block;
+  output.PutCp437(names.Of(database, fact.rin));
   out += " (RIN ";
   AppendNumber(out, fact.rin);
   out += ')';
   if (FactSpouse(fact) != 0) {
     out += " with ";
-    out += names.Of(database, FactSpouse(fact));
+    output.PutCp437(names.Of(database, FactSpouse(fact)));
     out += " (RIN ";
     AppendNumber(out, FactSpouse(fact));
     out += ')';
@@ -203,23 +228,17 @@ void AppendWhyAndWhere(std::string& out, const GapsPlan& plan,
 }
 
 
-bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
+bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
                    GapsNameCache& names, const GapsWriter& write) {
-  PlanOrder(plan);
-  const std::deque<GapsFact>& facts = plan.facts;
-  // The place group of a fact: facts with the same group have the same
-  // place key.
-  auto group = [&plan](const GapsFact& fact) -> uint32_t {
-    return fact.place == 0 ? UINT32_MAX : plan.places[fact.place].group;
-  };
+  const OrderedFacts facts = PlanOrder(plan);
+  const size_t buckets = facts.starts.size() - 1;  // the last: no place
   size_t places = 0;
+  for (size_t b = 0; b + 1 < buckets; ++b) {
+    if (facts.starts[b] != facts.starts[b + 1]) ++places;
+  }
   size_t conflicts = 0;
-  for (size_t i = 0; i < facts.size(); ++i) {
-    const GapsFact& fact = facts[i];
-    if (IsConflict(FactYears(facts[i]))) ++conflicts;
-    if (fact.place != 0 && (i == 0 || group(facts[i - 1]) != group(facts[i]))) {
-      ++places;
-    }
+  for (const GapsFact& fact : plan.facts) {
+    if (IsConflict(FactYears(fact))) ++conflicts;
   }
   GapsOutput output(write);
   std::string line = "Research plan: ";
@@ -234,11 +253,11 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
   line += ')';
   output.PutLine(line);
   std::vector<std::string> rests;
-  size_t i = 0;
-  while (i < facts.size() && !output.failed) {
+  for (size_t b = 0; b < buckets && !output.failed; ++b) {
+    const size_t i = facts.starts[b];
+    const size_t end = facts.starts[b + 1];
+    if (i == end) continue;
     const GapsFact& head = facts[i];
-    size_t end = i;
-    while (end < facts.size() && group(facts[end]) == group(facts[i])) ++end;
     output.PutLine("");
     line.clear();
     if (head.place == 0) {
@@ -254,19 +273,21 @@ bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
       const GapsFact& fact = facts[first];
       for (++at; at < end && ShareLine(plan, facts[first], facts[at]); ++at) {
       }
-      line = "  ";
-      AppendRangeColumn(line, FactYears(facts[first]));
-      line += "  ";
-      AppendJoined(line, facts, first, at, rests);
-      line += " of ";
-      AppendWho(line, database, names, fact);
-      output.PutLine(line);
-      line.assign(kReasonIndent, ' ');
-      AppendWhyAndWhere(line, plan, fact);
-      output.PutLine(line);
+      // The words of the plan are ASCII, their own glyphs: they go into
+      // the block as they are made, the names from the database as glyphs.
+      std::string& out = output.block;
+      out += "  ";
+      AppendRangeColumn(out, FactYears(facts[first]));
+      out += "  ";
+      AppendJoined(out, facts, first, at, rests);
+      out += " of ";
+      PutWho(output, database, names, fact);
+      out += '\n';
+      out.append(kReasonIndent, ' ');
+      AppendWhyAndWhere(out, plan, fact);
+      out += '\n';
       output.Spill();
     }
-    i = end;
   }
   if (!plan.endOfLine.empty() && !output.failed) {
     WriteEndOfLine(database, plan, output, line);

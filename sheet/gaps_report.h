@@ -26,9 +26,9 @@ struct GapsNameCache;
 // Takes the next block of the output; false when it could not be written.
 using GapsWriter = std::function<bool(std::string_view bytes)>;
 
-// Lines end in LF; the facts are taken out of the plan as they are put in
-// order. False when the writer failed.
-bool WriteGapsText(GapsDatabase& database, GapsPlan& plan,
+// Lines end in LF; the facts are written in order of place and years
+// without moving them in the plan. False when the writer failed.
+bool WriteGapsText(GapsDatabase& database, const GapsPlan& plan,
                    GapsNameCache& names, const GapsWriter& write);
 // RFC 4180: a header line, rows ended by CR LF, fields quoted when they
 // hold a comma or a quote, text guarded against formulas (gaps_csv.h).

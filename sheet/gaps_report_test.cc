@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -10,11 +11,30 @@
 #include <vector>
 
 #include "builder/database_builder.h"
+#include "sheet/gaps_words.h"
 #include "sheet/sheet_command.h"
 #include "tests/kit/test_support.h"
 #include "tests/kit/worksheet_fixture.h"
 
 namespace {
+
+TEST(GapsNumberTest, AppendsDecimalWithSign) {
+  const struct {
+    int64_t number;
+    const char* text;
+  } cases[] = {
+      {0, "0"},          {7, "7"},
+      {-5, "-5"},        {1850, "1850"},
+      {-1000000, "-1000000"}, {65535, "65535"},
+      {INT64_MAX, "9223372036854775807"},
+      {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "at ";
+    AppendNumber(out, c.number);
+    EXPECT_EQ(out, std::string("at ") + c.text) << c.number;
+  }
+}
 
 // Karl WEBER (RIN 1), born 1850 in Thun, married 1875 in Bern to Anna
 // "Nan" MEIER (RIN 2), of whom nothing else is known; their daughter Eva

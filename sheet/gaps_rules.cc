@@ -121,24 +121,6 @@ std::string SpanText(int32_t fromYears, int32_t toYears) {
   return Years(-fromYears) + " before to " + Years(toYears) + " after";
 }
 
-bool DateYears(const PafDate& date, YearRange& years) {
-  const PafDateFields fields = UnpackPafDate(date);
-  if (fields.year == 0 || fields.monthCode > kLastMonthCode) return false;
-  const int32_t first = fields.year;
-  const int32_t last = fields.year + fields.dualYearOffset;
-  years = YearRange{first, last};
-  switch (fields.qualifier) {
-    case kQualifierBefore: years.earliest = kNoEarliest; break;
-    case kQualifierAfter: years.latest = kNoLatest; break;
-    case kQualifierAbout:
-      years.earliest = first - kAboutYears;
-      years.latest = last + kAboutYears;
-      break;
-    default: break;
-  }
-  return true;
-}
-
 std::string DateYearText(const PafDate& date) {
   const PafDateFields fields = UnpackPafDate(date);
   std::string text;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/records.h"
+#include "dates/packed_date.h"
 
 // The spans, in years.
 constexpr int32_t kMotherAgeFirst = 14;   // a mother's age at a birth
@@ -60,6 +61,13 @@ enum class GapsEvent : uint8_t {
   kMarriage,
 };
 
+// The event of the individual's record behind one of the four own events;
+// a marriage, which the record does not hold, reads as the birth.
+inline IndividualEvent RecordEvent(GapsEvent event) {
+  return event <= GapsEvent::kBurial ? static_cast<IndividualEvent>(event)
+                                     : kBirthEvent;
+}
+
 // The known date a rule starts from. The individual's own events (a birth
 // or a death estimated before may stand in for a missing one), its
 // marriages, its children and spouses, its parents; for a marriage, the
@@ -103,7 +111,24 @@ std::string SpanText(int32_t fromYears, int32_t toYears);
 // The years a stored date stands for: its year (to the second year of a
 // dual date), widened by kAboutYears for about, open before or after for
 // before and after. False for a date without a year or with a status code.
-bool DateYears(const PafDate& date, YearRange& years);
+inline bool DateYears(const PafDate& date, YearRange& years) {
+  const PafDateFields fields = UnpackPafDate(date);
+  if (fields.year == 0 || fields.monthCode > kLastMonthCode) return false;
+  const int32_t first = fields.year;
+  const int32_t last = fields.year + fields.dualYearOffset;
+  years = YearRange{first, last};
+  switch (fields.qualifier) {
+    case kQualifierBefore: years.earliest = kNoEarliest; break;
+    case kQualifierAfter: years.latest = kNoLatest; break;
+    case kQualifierAbout:
+      years.earliest = first - kAboutYears;
+      years.latest = last + kAboutYears;
+      break;
+    default: break;
+  }
+  return true;
+}
+
 // "1850", "ABT 1850", "BEF 1850", "AFT 1850", "1700/1701".
 std::string DateYearText(const PafDate& date);
 // "1850", "1800-1834", "by 1836", "from 1800", "years unknown".

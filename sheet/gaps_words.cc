@@ -57,7 +57,7 @@ const std::string& RuleWords(uint8_t index) {
 void AppendNumber(std::string& out, int64_t number) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, result.ptr);
+  out.append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
 void AppendFullName(std::string& out, GapsDatabase& database, int32_t rin) {

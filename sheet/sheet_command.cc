@@ -58,6 +58,7 @@ struct SheetRun {
   bool stopped = false;  // the run failed: --output's old file stays
   IndividualRecord individual;
   MarriageRecord marriage;
+  WorksheetWork work;  // the worksheets' buffers, made once for the run
 };
 
 bool CheckDatabase(const SheetRun& run, std::string& error) {
@@ -197,7 +198,7 @@ void WriteRin(SheetRun& run, DatabaseView& view, OutputSink& sink, int32_t rin,
     return;
   }
   WorksheetWriter(rin, run.individual, run.marriage, run.settings, view,
-                  &sink);
+                  &sink, run.work);
 }
 
 std::vector<int32_t> RinsToWrite(const SheetRun& run) {

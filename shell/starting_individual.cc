@@ -133,6 +133,7 @@ void RunBatch(ShellState& state, const std::string& path) {
   BatchOutput output(state.settings);
   RinBatchFile batch;
   OpenRinBatchFile(path, batch);
+  WorksheetWork work;  // made once for the batch
   int32_t skipped = 0;
   int32_t rin = 0;
   while (NextRin(batch, rin)) {
@@ -142,7 +143,7 @@ void RunBatch(ShellState& state, const std::string& path) {
     }
     state.rin = rin;
     WorksheetWriter(state.rin, state.individual, state.marriage,
-                    state.settings, view, output.sink());
+                    state.settings, view, output.sink(), work);
   }
   output.Finish();
   CloseDatabaseView(view);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "database/database_view.h"
@@ -45,23 +44,30 @@ constexpr size_t kPlaceReserve = 96;
 constexpr uint8_t kMostChildListings = 1;
 constexpr uint8_t kMostOtherMarriageListings = 2;
 
-// Times listed so far, by RIN or by MarriageRef.
-using Listings = std::unordered_map<int32_t, uint8_t>;
+// The value of `index` in the table for the current worksheet.
+uint16_t TableValue(const WorksheetTable& table, uint16_t index) {
+  if (index >= table.entries.size()) return 0;
+  const uint32_t entry = table.entries[index];
+  return (entry >> 16) == table.stamp ? static_cast<uint16_t>(entry) : 0;
+}
 
-// One marriage of the worksheet's individual, as read on the walk.
-struct MarriageSlot {
-  int32_t spouse = 0;      // 0: none
-  int32_t firstChild = 0;  // 0: none
-  PafDate date{};
-  PlaceRefs place{};
-};
+void SetTableValue(WorksheetTable& table, uint16_t index, uint16_t value) {
+  if (index >= table.entries.size()) {
+    // Grown to the highest index met so far, at least doubled.
+    table.entries.resize(
+        std::max<size_t>(index + size_t{1}, table.entries.size() * 2), 0);
+  }
+  table.entries[index] = (static_cast<uint32_t>(table.stamp) << 16) | value;
+}
 
-struct ChildSlot {
-  int32_t rin = 0;
-  MarriageRef marriage = 0;  // 0 when none or above the marriage count
-  uint8_t sex = 0;
-  IndividualRecord record{};  // as read on the way
-};
+// Every value of the table reads as 0 from here on; the entries are cleared
+// once in 65,535 worksheets, when the stamp comes round again.
+void StartTable(WorksheetTable& table) {
+  if (++table.stamp == 0) {
+    std::fill(table.entries.begin(), table.entries.end(), 0);
+    table.stamp = 1;
+  }
+}
 
 // The links of one chain seen so far; a chain holds at most
 // kMostListedEntries + 1 of them.
@@ -69,26 +75,26 @@ using ChainSeen = std::vector<int32_t>;
 
 // What every step of the walk needs: the channel, the settings and the two
 // working records, what the worksheet has listed so far, and the buffers
-// its lines are made in.
+// its lines are made in (all of them in the FamilyWork of the run).
 struct FamilyWalk {
   WorksheetOutput& output;
   const RunSettings& settings;
   DatabaseView& view;
   IndividualRecord& individual;
   MarriageRecord& marriage;
-  Listings childListings{};
-  Listings otherMarriageListings{};  // marriages of others, see above
+  WorksheetTable& childListings;
+  WorksheetTable& otherMarriageListings;  // marriages of others, see above
   // The marriage each grandchild is listed under, by RIN.
-  std::unordered_map<int32_t, int32_t> grandchildOwners{};
-  std::string line{};
-  std::string place{};
+  WorksheetTable& grandchildOwners;
+  std::string& line;
+  std::string& place;
   // Working lists, one for each level of the walk that may be under way
   // at once: a chain being collected, a child's marriages, the children of
   // a marriage and the grandchildren of a child's marriage.
-  ChainSeen chainSeen{};
-  ChainSeen childMarriagesSeen{};
-  std::vector<ChildSlot> children{};
-  std::vector<ChildSlot> grandchildren{};
+  ChainSeen& chainSeen;
+  ChainSeen& childMarriagesSeen;
+  std::vector<ChildSlot>& children;
+  std::vector<ChildSlot>& grandchildren;
 };
 
 bool Seen(const ChainSeen& seen, int32_t link) {
@@ -130,10 +136,21 @@ void AppendSpouseName(FamilyWalk& walk, int32_t rin) {
 
 // Counts one more listing of `index` in `listings`; false, and nothing
 // counted, when it has had `most` already.
-bool TakeListing(Listings& listings, int32_t index, uint8_t most) {
-  uint8_t& taken = listings[index];
+bool TakeListing(WorksheetTable& listings, int32_t index, uint8_t most) {
+  const uint16_t key = static_cast<uint16_t>(index);
+  const uint16_t taken = TableValue(listings, key);
   if (taken >= most) return false;
-  ++taken;
+  SetTableValue(listings, key, static_cast<uint16_t>(taken + 1));
+  return true;
+}
+
+// Marriage `ref` takes grandchild `rin` when no marriage has it yet; true
+// when `ref` is the marriage the grandchild is listed under.
+bool OwnGrandchild(WorksheetTable& owners, int32_t rin, int32_t ref) {
+  const uint16_t key = static_cast<uint16_t>(rin);
+  const uint16_t owner = TableValue(owners, key);
+  if (owner != 0) return owner == static_cast<uint16_t>(ref);
+  SetTableValue(owners, key, static_cast<uint16_t>(ref));
   return true;
 }
 
@@ -145,10 +162,9 @@ void PutCutLine(FamilyWalk& walk, int indent, std::string_view what) {
 // The individual's own marriages in chain order; the chain ends at a link
 // of 0, at a marriage it has already been through, or after
 // kMostListedEntries of them (`cut` then tells so).
-std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
-                                           const IndividualRecord& person,
-                                           bool& cut) {
-  std::vector<MarriageSlot> slots;
+void CollectMarriages(FamilyWalk& walk, const IndividualRecord& person,
+                      std::vector<MarriageSlot>& slots, bool& cut) {
+  slots.clear();
   ChainSeen& seen = walk.chainSeen;
   seen.clear();
   const bool husband = person.sex == 'M';
@@ -169,7 +185,6 @@ std::vector<MarriageSlot> CollectMarriages(FamilyWalk& walk,
     ref = husband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
     slots.push_back(slot);
   }
-  return slots;
 }
 
 // A sibling chain in chain order, each individual read once on the way and
@@ -230,8 +245,7 @@ void WriteGrandchildren(FamilyWalk& walk, int32_t ref, int32_t firstRin) {
   CollectChildren(
       walk, firstRin,
       [&walk, ref](int32_t rin) {
-        return walk.grandchildOwners.try_emplace(rin, ref).first->second ==
-               ref;
+        return OwnGrandchild(walk.grandchildOwners, rin, ref);
       },
       grandchildren, cut);
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
@@ -351,19 +365,44 @@ void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
                     const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings) {
+  FamilyWork work;
+  WriteMarriages(output, view, person, individual, marriage, settings, work);
+}
+
+void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
+                    const IndividualRecord& person,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    const RunSettings& settings, FamilyWork& work) {
   // A copy, so that `person` may be the working record itself.
   const IndividualRecord self = person;
-  FamilyWalk walk{output, settings, view, individual, marriage};
   if (self.firstMarriage < 1 ||
       self.firstMarriage > settings.marriageCount) {
     PutLine(output, "  No marriage");
     CheckPage(output);
     return;
   }
+  StartTable(work.childListings);
+  StartTable(work.otherMarriageListings);
+  StartTable(work.grandchildOwners);
+  FamilyWalk walk{output,
+                  settings,
+                  view,
+                  individual,
+                  marriage,
+                  work.childListings,
+                  work.otherMarriageListings,
+                  work.grandchildOwners,
+                  work.line,
+                  work.place,
+                  work.chainSeen,
+                  work.childMarriagesSeen,
+                  work.children,
+                  work.grandchildren};
   walk.line.reserve(kLineReserve);
   walk.place.reserve(kPlaceReserve);
   bool cut = false;
-  for (const MarriageSlot& slot : CollectMarriages(walk, self, cut)) {
+  CollectMarriages(walk, self, work.marriages, cut);
+  for (const MarriageSlot& slot : work.marriages) {
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     WriteSpouseEntry(walk, slot);
     WriteChildren(walk, slot.firstChild);

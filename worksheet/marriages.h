@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/records.h"
 #include "platform/run_settings.h"
@@ -19,6 +20,46 @@ struct DatabaseView;
 // marriage: well above any real family. A chain that goes on in the
 // database past it is cut there, and the list ends with CutListLine.
 constexpr int32_t kMostListedEntries = 100;
+
+// Small values by a 16-bit record index (a RIN or a MarriageRef), for one
+// worksheet at a time: each entry carries the stamp of the worksheet that
+// wrote it, so that a new worksheet starts from all zeros without clearing.
+struct WorksheetTable {
+  std::vector<uint32_t> entries;  // stamp << 16 | value; grown as needed
+  uint16_t stamp = 0;
+};
+
+// One child of a chain, as read on the walk.
+struct ChildSlot {
+  int32_t rin = 0;
+  MarriageRef marriage = 0;  // 0 when none or above the marriage count
+  uint8_t sex = 0;
+  IndividualRecord record{};  // as read on the way
+};
+
+// One marriage of the worksheet's individual, as read on the walk.
+struct MarriageSlot {
+  int32_t spouse = 0;      // 0: none
+  int32_t firstChild = 0;  // 0: none
+  PafDate date{};
+  PlaceRefs place{};
+};
+
+// The working space of the family part: the lines being made, the lists
+// of a walk and what the worksheet has listed so far. Kept from one
+// worksheet to the next, it is made once for a run of many.
+struct FamilyWork {
+  WorksheetTable childListings;          // by RIN: times listed as a child
+  WorksheetTable otherMarriageListings;  // by MarriageRef, see WriteMarriages
+  WorksheetTable grandchildOwners;       // by RIN: the marriage listing it
+  std::string line;
+  std::string place;
+  std::vector<int32_t> chainSeen;
+  std::vector<int32_t> childMarriagesSeen;
+  std::vector<MarriageSlot> marriages;
+  std::vector<ChildSlot> children;
+  std::vector<ChildSlot> grandchildren;
+};
 
 // The line that ends a cut list, `indent` blanks in: "... list cut here:
 // the database links more than 100 children" (`what` names the entries).
@@ -37,5 +78,10 @@ void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
                     const IndividualRecord& person,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     const RunSettings& settings);
+// The same, with the working space of a run.
+void WriteMarriages(WorksheetOutput& output, DatabaseView& view,
+                    const IndividualRecord& person,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    const RunSettings& settings, FamilyWork& work);
 
 #endif  // LINDEN_WORKSHEET_MARRIAGES_H_

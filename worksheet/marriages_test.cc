@@ -349,4 +349,49 @@ TEST_F(MarriagesTest, GrandchildrenAreCountedButNotChecked) {
             (std::vector<int>{23 + 2 + 2 + 100 + 2, 6 + 1}));
 }
 
+// A run keeps one working area for all its worksheets: each worksheet must
+// start from nothing listed, whatever the ones before it listed, also when
+// the tables' stamps come round again.
+TEST_F(MarriagesTest, OneWorkingAreaForManyWorksheetsWritesWhatFreshOnesDo) {
+  struct ReuseCase {
+    std::string what;
+    std::function<void(BuiltDatabase&)> damage;
+    uint16_t stampAfterFirst;  // 0: as the first worksheet left it
+  };
+  const std::vector<ReuseCase> cases = {
+      {"sound database", {}, 0},
+      {"sound database, stamps coming round", {}, 0xFFFF},
+      {"ring of children", [](BuiltDatabase& db) {
+         db.individuals[6].nextSibling = 4;
+       }, 0xFFFF},
+      {"ring of a child's marriages", [](BuiltDatabase& db) {
+         db.marriages[4].husbandNextMarriage = 3;
+       }, 0xFFFE},
+  };
+  settings.outputTarget = OutputFile;
+  const std::vector<int32_t> rins = {1, 1, 4, 2, 1, 12, 9, 1};
+  for (const ReuseCase& c : cases) {
+    Build(Family(), c.damage);
+    std::remove(OutputPath().c_str());
+    for (int32_t rin : rins) {
+      WriteOneWorksheet(rin, individual, marriage, settings);
+    }
+    const std::string fresh = ReadHostFile(OutputPath());
+    std::remove(OutputPath().c_str());
+    DatabaseView view(RunDatabaseDir(settings));
+    WorksheetWork work;
+    for (size_t i = 0; i < rins.size(); ++i) {
+      WorksheetWriter(rins[i], individual, marriage, settings, view, nullptr,
+                      work);
+      if (i == 0 && c.stampAfterFirst != 0) {
+        work.family.childListings.stamp = c.stampAfterFirst;
+        work.family.otherMarriageListings.stamp = c.stampAfterFirst;
+        work.family.grandchildOwners.stamp = c.stampAfterFirst;
+      }
+    }
+    EXPECT_EQ(ShowBytes(ReadHostFile(OutputPath())), ShowBytes(fresh))
+        << c.what;
+  }
+}
+
 }  // namespace

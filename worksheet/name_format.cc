@@ -1,6 +1,8 @@
 #include "worksheet/name_format.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "database/database_view.h"
 #include "platform/cp437.h"
@@ -10,50 +12,71 @@ namespace {
 constexpr std::string_view kGivenNameFill = "________________ ";
 constexpr std::string_view kPlaceFill = "____________";
 
+// A name or a place is made in a buffer on the stack and appended to the
+// caller's text at once. The room holds the longest: five names, the
+// given-name fill and the blanks between them.
+struct NameText {
+  char bytes[8 * kNameTextSize];
+  size_t size = 0;
+};
+
+void Add(NameText& text, std::string_view part) {
+  std::memcpy(text.bytes + text.size, part.data(), part.size());
+  text.size += part.size();
+}
+
+// The name text of `ref`; its length.
+size_t AddName(NameText& text, DatabaseView& view, NameRef ref) {
+  const size_t length =
+      static_cast<size_t>(CopyNameText(view, ref, text.bytes + text.size));
+  text.size += length;
+  return length;
+}
+
 // A given name and a blank after it, when it has a text.
-void AppendGivenName(DatabaseView& view, NameRef given, std::string& text) {
-  const size_t before = text.size();
-  AppendNameText(view, given, text);
-  if (text.size() > before) text += ' ';
+void AddGivenName(NameText& text, DatabaseView& view, NameRef given) {
+  if (AddName(text, view, given) > 0) Add(text, " ");
 }
 
 }  // namespace
 
 void AppendPlace(DatabaseView& view, const PlaceRefs& refs,
                  std::string& text) {
+  NameText place;
   for (size_t part = 0; part < refs.size(); ++part) {
-    if (part > 0) text += ", ";
+    if (part > 0) Add(place, ", ");
     if (refs[part] == 0) {
-      text += kPlaceFill;
+      Add(place, kPlaceFill);
     } else {
-      AppendNameText(view, refs[part], text);
+      AddName(place, view, refs[part]);
     }
   }
+  text.append(place.bytes, place.size);
 }
 
 void AppendFullName(DatabaseView& view, const IndividualRecord& individual,
                     std::string& text) {
   // The given names (the fill when the first is empty), the surname in
   // capitals, the title; no blanks at the end.
-  const size_t start = text.size();
-  AppendNameText(view, individual.given1, text);
-  if (text.size() == start) {
-    text += kGivenNameFill;
+  NameText name;
+  if (AddName(name, view, individual.given1) == 0) {
+    Add(name, kGivenNameFill);
   } else {
-    text += ' ';
+    Add(name, " ");
   }
-  AppendGivenName(view, individual.given2, text);
-  AppendGivenName(view, individual.given3, text);
-  const size_t surname = text.size();
-  AppendNameText(view, individual.surname, text);
-  for (size_t i = surname; i < text.size(); ++i) {
-    text[i] = UpperCaseLetter(text[i]);
+  AddGivenName(name, view, individual.given2);
+  AddGivenName(name, view, individual.given3);
+  const size_t surname = name.size;
+  AddName(name, view, individual.surname);
+  for (size_t i = surname; i < name.size; ++i) {
+    name.bytes[i] = UpperCaseLetter(name.bytes[i]);
   }
   if (individual.title != 0) {
-    text += ' ';
-    AppendNameText(view, individual.title, text);
+    Add(name, " ");
+    AddName(name, view, individual.title);
   }
-  while (text.size() > start && text.back() == ' ') text.pop_back();
+  while (name.size > 0 && name.bytes[name.size - 1] == ' ') --name.size;
+  text.append(name.bytes, name.size);
 }
 
 void AppendEventPlace(DatabaseView& view, const IndividualRecord& individual,

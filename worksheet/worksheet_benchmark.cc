@@ -175,12 +175,13 @@ void BM_BatchThroughOneView(benchmark::State& state) {
   const std::vector<int32_t> rins = BatchRins(database.built);
   IndividualRecord individual;
   MarriageRecord marriage;
+  WorksheetWork work;
   for (auto _ : state) {
     DatabaseView view(dir);
     BatchOutput output(database.settings);
     for (int32_t rin : rins) {
       WorksheetWriter(rin, individual, marriage, database.settings, view,
-                      output.sink());
+                      output.sink(), work);
     }
     output.Finish();
     state.PauseTiming();
@@ -200,6 +201,7 @@ void BM_EveryWorksheetIntoMemory(benchmark::State& state) {
   IndividualRecord individual;
   MarriageRecord marriage;
   MemorySink sink;
+  WorksheetWork work;  // as linden-sheet keeps one for its run
   int64_t worksheets = 0;
   for (auto _ : state) {
     DatabaseView view(database.dir + "/",
@@ -208,7 +210,7 @@ void BM_EveryWorksheetIntoMemory(benchmark::State& state) {
     for (int32_t rin = 1; rin <= database.built.individualCount; ++rin) {
       if (database.built.individuals[rin].sex == 'D') continue;
       WorksheetWriter(rin, individual, marriage, database.settings, view,
-                      &sink);
+                      &sink, work);
       ++worksheets;
     }
     sink.bytes.clear();

@@ -1,5 +1,6 @@
 #include "worksheet/worksheet_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -31,16 +32,6 @@ constexpr std::array<int8_t, 26> kSoundCodes = {
     -1, 1, 2, 3, -1, 1, 2, -1, -1, 2, 2, 4, 5,   // A-M
     5, -1, 1, 2, 6, 2, 3, -1, 1, -1, 2, -1, 2};  // N-Z
 
-// What the worksheet shows of the individual, gathered before the output
-// is opened.
-struct WorksheetHead {
-  std::string title;
-  std::string soundex;
-  std::string idText;
-  std::string fatherName;
-  std::string motherName;
-};
-
 void ShowDeletedNotice() {
   SetNormalColours();
   MoveCursor(kNoticeRow, 1);
@@ -54,41 +45,46 @@ void ShowDeletedNotice() {
   WriteText(std::string(kNoticeBlanks, ' '));
 }
 
-// The parent's full name, or the rule when the RIN is outside the
-// individuals.
-std::string ParentName(DatabaseView& view, int32_t rin,
-                       const RunSettings& settings,
-                       IndividualRecord& individual) {
+// The parent's full name in `name`, or the rule when the RIN is outside
+// the individuals.
+void ParentName(DatabaseView& view, int32_t rin, const RunSettings& settings,
+                IndividualRecord& individual, std::string& name) {
+  name.clear();
   if (rin < 1 || rin > settings.individualCount) {
-    return std::string(kMissingParent);
+    name.assign(kMissingParent);
+    return;
   }
   ReadIndividual(view, rin, individual);
-  return FormatFullName(view, individual);
+  AppendFullName(view, individual, name);
 }
 
 void ReadParents(DatabaseView& view, const IndividualRecord& self,
                  IndividualRecord& individual, MarriageRecord& marriage,
-                 const RunSettings& settings, WorksheetHead& head) {
-  head.fatherName = std::string(kMissingParent);
-  head.motherName = std::string(kMissingParent);
+                 const RunSettings& settings, WorksheetWork& work) {
+  work.fatherName.assign(kMissingParent);
+  work.motherName.assign(kMissingParent);
   // Read wherever it points; only the parents' RINs are held to the count.
   if (self.parentsMarriage == 0) return;
   ReadMarriage(view, self.parentsMarriage, marriage);
   const int32_t father = marriage.husband;
   const int32_t mother = marriage.wife;
-  head.fatherName = ParentName(view, father, settings, individual);
-  head.motherName = ParentName(view, mother, settings, individual);
+  ParentName(view, father, settings, individual, work.fatherName);
+  ParentName(view, mother, settings, individual, work.motherName);
 }
 
-std::string CentredHeading(const std::string& title) {
-  int blanks = (80 - static_cast<int>(title.size())) / 2;
-  if (blanks < 1) return title;
-  return std::string(blanks, ' ') + title;
+void PutCentredHeading(WorksheetOutput& output, const std::string& title,
+                       std::string& line) {
+  const int blanks = (80 - static_cast<int>(title.size())) / 2;
+  line.assign(static_cast<size_t>(std::max(blanks, 0)), ' ');
+  line += title;
+  PutLine(output, line);
 }
 
-std::string IdText(const IndividualRecord& self) {
-  std::string id(self.id.begin(), self.id.end());
-  while (!id.empty() && id.back() == '\0') id.pop_back();
+// The ID without its trailing NULs.
+std::string_view IdText(const IndividualRecord& self) {
+  std::string_view id(reinterpret_cast<const char*>(self.id.data()),
+                      self.id.size());
+  while (!id.empty() && id.back() == '\0') id.remove_suffix(1);
   return id;
 }
 
@@ -96,17 +92,21 @@ void PadToColumn(std::string& line, int column) {
   if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
 }
 
-std::string IdentityLine(int32_t rin, const IndividualRecord& self,
-                         const WorksheetHead& head) {
-  std::string line = "RIN: " + FormatNumber(rin);
+void PutIdentityLine(WorksheetOutput& output, int32_t rin,
+                     const IndividualRecord& self, std::string_view soundex,
+                     std::string& line) {
+  line.assign("RIN: ");
+  line += FormatNumber(rin);
   PadToColumn(line, kSexColumn);
   line += "Sex: ";
   line += static_cast<char>(self.sex);
   PadToColumn(line, kSoundexColumn);
-  line += "Soundex: " + head.soundex;
+  line += "Soundex: ";
+  line += soundex;
   PadToColumn(line, kIdColumn);
-  line += "ID: " + head.idText;
-  return line;
+  line += "ID: ";
+  line += IdText(self);
+  PutLine(output, line);
 }
 
 bool SplitForm(const RunSettings& settings) {
@@ -133,15 +133,19 @@ void PutEvent(WorksheetOutput& output, const RunSettings& settings,
 }
 
 void PutParents(WorksheetOutput& output, const RunSettings& settings,
-                const WorksheetHead& head) {
+                WorksheetWork& work) {
   if (settings.outputTarget == OutputPrinter) {
     CompressedOff(output);
   } else {
     PutLine(output, "");
   }
-  PutLine(output, "Father: " + head.fatherName);
+  work.line.assign("Father: ");
+  work.line += work.fatherName;
+  PutLine(output, work.line);
   PutLine(output, "");
-  PutLine(output, "Mother: " + head.motherName);
+  work.line.assign("Mother: ");
+  work.line += work.motherName;
+  PutLine(output, work.line);
 }
 
 void PutLaterEvents(WorksheetOutput& output, const RunSettings& settings,
@@ -170,6 +174,14 @@ void PutNotes(WorksheetOutput& output, const RunSettings& settings,
 void WorksheetWriter(int32_t rin, IndividualRecord& individual,
                      MarriageRecord& marriage, const RunSettings& settings,
                      DatabaseView& view, OutputSink* sink) {
+  WorksheetWork work;
+  WorksheetWriter(rin, individual, marriage, settings, view, sink, work);
+}
+
+void WorksheetWriter(int32_t rin, IndividualRecord& individual,
+                     MarriageRecord& marriage, const RunSettings& settings,
+                     DatabaseView& view, OutputSink* sink,
+                     WorksheetWork& work) {
   ReadIndividual(view, rin, individual);
   if (individual.sex == 'D') {
     ShowDeletedNotice();
@@ -177,28 +189,30 @@ void WorksheetWriter(int32_t rin, IndividualRecord& individual,
   }
   // The individual's own record stays here; the buffers serve the others.
   const IndividualRecord self = individual;
-  WorksheetHead head;
-  head.soundex = ComputeSoundex(ReadNameText(view, self.surname));
-  ReadParents(view, self, individual, marriage, settings, head);
-  head.title = "Worksheet for " + FormatFullName(view, self);
-  head.idText = IdText(self);
+  std::string& line = work.line;
+  line.clear();
+  AppendNameText(view, self.surname, line);
+  const std::string soundex = ComputeSoundex(line);
+  ReadParents(view, self, individual, marriage, settings, work);
+  work.title.assign("Worksheet for ");
+  AppendFullName(view, self, work.title);
 
   WorksheetOutput output;
   if (sink != nullptr) {
-    OpenWorksheetOutput(output, settings, head.title, *sink);
+    OpenWorksheetOutput(output, settings, work.title, *sink);
   } else {
-    OpenWorksheetOutput(output, settings, head.title);
+    OpenWorksheetOutput(output, settings, work.title);
   }
-  PutLine(output, CentredHeading(head.title));
-  PutLine(output, IdentityLine(rin, self, head));
+  line.reserve(kLineReserve);
+  PutCentredHeading(output, work.title, line);
+  PutIdentityLine(output, rin, self, soundex, line);
   SetPrinterLineWidth(output);
   CompressedOn(output);
-  std::string line;
-  line.reserve(kLineReserve);
   PutEvent(output, settings, view, "Birth:", self, kBirthEvent, line);
-  PutParents(output, settings, head);
+  PutParents(output, settings, work);
   PutLaterEvents(output, settings, view, self, line);
-  WriteMarriages(output, view, self, individual, marriage, settings);
+  WriteMarriages(output, view, self, individual, marriage, settings,
+                 work.family);
   PutNotes(output, settings, view, self);
   CloseWorksheetOutput(output);
 }

@@ -8,6 +8,7 @@
 
 #include "database/records.h"
 #include "platform/run_settings.h"
+#include "worksheet/marriages.h"
 
 struct DatabaseView;
 class OutputSink;
@@ -19,6 +20,23 @@ class OutputSink;
 void WorksheetWriter(int32_t rin, IndividualRecord& individual,
                      MarriageRecord& marriage, const RunSettings& settings,
                      DatabaseView& view, OutputSink* sink);
+
+// The working space of WorksheetWriter: kept by a caller that writes many
+// worksheets, so that its buffers and tables are made once for the run.
+// It holds nothing from one worksheet to the next.
+struct WorksheetWork {
+  FamilyWork family;
+  std::string title;
+  std::string fatherName;
+  std::string motherName;
+  std::string line;
+};
+
+// The same, with the caller's working space.
+void WorksheetWriter(int32_t rin, IndividualRecord& individual,
+                     MarriageRecord& marriage, const RunSettings& settings,
+                     DatabaseView& view, OutputSink* sink,
+                     WorksheetWork& work);
 
 // The four-character sound code of a surname ("000" when it has no letter).
 std::string ComputeSoundex(std::string_view surname);
