@@ -38,8 +38,8 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 int32_t Resolve(Linking& link, const XrefIndex& index,
                 const GedcomPointer& pointer, std::string_view tag,
                 std::string_view kind) {
-  auto found = index.find(pointer.xref);
-  if (found != index.end()) return found->second >= 0 ? found->second : kNone;
+  auto found = index.find(std::string(pointer.xref));
+  if (found != index.end() && found->second >= 0) return found->second;
   const int32_t leftOut = &index == &link.personIndex ? link.leftOut.persons
                                                       : link.leftOut.families;
   if (leftOut > 0) return kNone;
@@ -123,7 +123,7 @@ int32_t ChooseParents(Linking& link, const ImportedPerson& person,
                       const std::vector<int32_t>& candidates) {
   int32_t anyFamc = kNone;
   for (const GedcomPointer& pointer : person.parentFamilies) {
-    auto found = link.familyIndex.find(pointer.xref);
+    auto found = link.familyIndex.find(std::string(pointer.xref));
     if (found == link.familyIndex.end() || found->second < 0 ||
         !Contains(candidates, found->second)) {
       continue;
@@ -163,7 +163,7 @@ std::vector<int32_t> OrderRole(Linking& link, size_t p,
                                const std::vector<int32_t>& inFileOrder) {
   std::vector<int32_t> ordered;
   for (const GedcomPointer& pointer : link.persons[p].spouseFamilies) {
-    auto found = link.familyIndex.find(pointer.xref);
+    auto found = link.familyIndex.find(std::string(pointer.xref));
     if (found == link.familyIndex.end() || found->second < 0) continue;
     int32_t f = found->second;
     if (Contains(inFileOrder, f) && !Contains(ordered, f)) {
@@ -297,7 +297,6 @@ ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
                              MarriagePlan& plan) {
   ImportedFamily family;
   Take(&record);
-  family.xref = record.xref;
   family.line = record.line;
   plan = MarriagePlan{};
   plan.line = record.line;

@@ -20,7 +20,7 @@ struct ImportedFamily {
   // later.
   MarriageRecord record;
   std::vector<int32_t> childRins;  // in sibling-chain order, once linked
-  std::string xref;
+  std::string_view xref;  // the key of the family index, set when kept
   int32_t line = 0;
   std::vector<GedcomPointer> husbands;  // HUSB lines (one is used)
   std::vector<GedcomPointer> wives;
@@ -34,8 +34,10 @@ struct ImportedFamily {
 ImportedFamily ConvertFamily(const GedcomNode& record, ImportReport& report,
                              MarriagePlan& plan);
 
-// Identifier -> index into the kept individuals or families.
+// Identifier -> index into the kept individuals or families, or
+// kOnlyPointedTo for an identifier pointers name but no record has (yet).
 using XrefIndex = std::unordered_map<std::string, int32_t>;
+constexpr int32_t kOnlyPointedTo = -1;
 
 // How many records of each kind were left out, the database being full.
 // Their identifiers are not kept, so an identifier not found may be one of

@@ -22,12 +22,14 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   if (tag == "INDI") {
     if (RoomFor(record, conversion.persons.size(),
                 conversion.leftOut.persons, "individual", report)) {
-      IndexXref(conversion.personIndex, record,
-                static_cast<int32_t>(conversion.persons.size()), report);
+      const std::string_view xref =
+          IndexXref(conversion.personIndex, record,
+                    static_cast<int32_t>(conversion.persons.size()), report);
       IndividualPlan plan;
       conversion.persons.push_back(ConvertIndividual(record, report, plan));
       ImportedPerson& person = conversion.persons.back();
-      KeepLinks(conversion, record,
+      person.xref = xref;
+      KeepLinks(conversion, record, conversion.familyIndex,
                 {&person.spouseFamilies, &person.parentFamilies});
       PackPerson(plan, conversion.names, report,
                  conversion.persons.back().record);
@@ -39,12 +41,14 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
   } else if (tag == "FAM") {
     if (RoomFor(record, conversion.families.size(),
                 conversion.leftOut.families, "family", report)) {
-      IndexXref(conversion.familyIndex, record,
-                static_cast<int32_t>(conversion.families.size()), report);
+      const std::string_view xref =
+          IndexXref(conversion.familyIndex, record,
+                    static_cast<int32_t>(conversion.families.size()), report);
       MarriagePlan plan;
       conversion.families.push_back(ConvertFamily(record, report, plan));
       ImportedFamily& family = conversion.families.back();
-      KeepLinks(conversion, record,
+      family.xref = xref;
+      KeepLinks(conversion, record, conversion.personIndex,
                 {&family.husbands, &family.wives, &family.children});
       MarriageRecord& marriage = conversion.families.back().record;
       PackEvent(plan.marriage, conversion.names, plan.line, report,

@@ -211,6 +211,27 @@ TEST_F(GedcomImportTest, MalformedFileImportsWhatItCanAndSaysWhere) {
       << second;
 }
 
+// Pointers name records before and after them; a record pointed to before
+// it comes is no repeat, a second record of the same identifier is, and a
+// pointer to no record is reported whichever index it went into.
+TEST_F(GedcomImportTest, PointersBeforeTheirRecordsAndRepeatedIdentifiers) {
+  ASSERT_EQ(ImportText("0 HEAD\n1 CHAR UTF-8\n"
+                       "0 @I1@ INDI\n1 NAME Al /Bo/\n1 FAMS @F1@\n"
+                       "0 @I2@ INDI\n1 NAME Cy /Bo/\n1 FAMS @F1@\n"
+                       "1 FAMC @F2@\n"
+                       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                       "1 CHIL @I3@\n"
+                       "0 @F1@ FAM\n1 HUSB @I2@\n0 @I3@ INDI\n"
+                       "1 NAME Di /Bo/\n1 FAMC @F1@\n0 TRLR\n"),
+            0)
+      << report_;
+  EXPECT_FALSE(Reported("line 10: identifier @F1@ used again")) << report_;
+  EXPECT_TRUE(Reported("line 14: identifier @F1@ used again")) << report_;
+  EXPECT_TRUE(Reported("line 9: FAMC points to @F2@")) << report_;
+  EXPECT_FALSE(Reported("CHIL points to @I3@")) << report_;
+  EXPECT_FALSE(Reported("line 18")) << report_;
+}
+
 TEST_F(GedcomImportTest, LongTextsAreCutAndKeptWholeInTheNotes) {
   ASSERT_EQ(ImportText("0 HEAD\n1 CHAR UTF-8\n0 @P1@ INDI\n"
                        "1 NAME Maximilian Alexander Johann Georg "

@@ -296,7 +296,6 @@ ImportedPerson ConvertIndividual(const GedcomNode& record,
                                  ImportReport& report, IndividualPlan& plan) {
   ImportedPerson person;
   Take(&record);
-  person.xref = record.xref;
   person.notesOpenEnd = TakeChild(record, "_PAFNOEOL") != nullptr;
   person.line = record.line;
   plan = IndividualPlan{};

@@ -8,15 +8,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builder/database_builder.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/import_report.h"
 
-// A pointer line (FAMS, FAMC, HUSB, CHIL, ...) with where it stood.
+// A pointer line (FAMS, FAMC, HUSB, CHIL, ...) with where it stood. The
+// identifier views the record's line while it is converted and, once kept,
+// the key of the index of the records pointed to, held there once for all
+// pointers to it.
 struct GedcomPointer {
-  std::string xref;
+  std::string_view xref;
   int32_t line = 0;
   bool byBirth = true;  // FAMC only: without PEDI, or PEDI birth
 };
@@ -25,7 +29,7 @@ struct ImportedPerson {
   // The fields, names and places as entries of the name pool until the
   // name tree is laid out; RIN and links come later.
   IndividualRecord record;
-  std::string xref;
+  std::string_view xref;  // the key of the person index, set when kept
   int32_t line = 0;
   std::string displayName;  // the first NAME without slashes (UTF-8)
   int32_t rinTag = 0;       // a usable RIN line's number, else 0

@@ -10,19 +10,23 @@
 std::string At(std::string_view xref) { return "@" + std::string(xref) + "@"; }
 
 // Adds the record's identifier to the index; a repeated one keeps the first.
-void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
-               ImportReport& report) {
+std::string_view IndexXref(XrefIndex& index, const GedcomNode& record,
+                           int32_t value, ImportReport& report) {
   if (record.xref.empty()) {
     AddReport(report, ReportKind::kFault, record.line,
               record.tag + " record without an identifier: nothing can "
                            "point to it");
-    return;
+    return {};
   }
-  if (!index.emplace(record.xref, value).second) {
+  auto [entry, added] = index.emplace(record.xref, value);
+  if (!added && entry->second == kOnlyPointedTo) {
+    entry->second = value;
+  } else if (!added) {
     AddReport(report, ReportKind::kFault, record.line,
               "identifier " + At(record.xref) +
                   " used again; pointers go to the first record");
   }
+  return entry->first;
 }
 
 // Whether another record kept in the database may follow.
@@ -52,6 +56,7 @@ bool WithinBudget(GedcomConversion& conversion, std::string& text,
 }
 
 void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               XrefIndex& targets,
                std::initializer_list<std::vector<GedcomPointer>*> lists) {
   size_t dropped = 0;
   for (std::vector<GedcomPointer>* list : lists) {
@@ -62,6 +67,11 @@ void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
       list->resize(room);
     }
     list->shrink_to_fit();
+    for (GedcomPointer& pointer : *list) {
+      auto entry =
+          targets.try_emplace(std::string(pointer.xref), kOnlyPointedTo).first;
+      pointer.xref = entry->first;
+    }
     conversion.links += list->size();
   }
   if (dropped > 0) {

@@ -18,8 +18,9 @@
 std::string At(std::string_view xref);
 
 // Adds the record's identifier to the index; a repeated one keeps the first.
-void IndexXref(XrefIndex& index, const GedcomNode& record, int32_t value,
-               ImportReport& report);
+// The identifier as the index holds it (empty for a record without one).
+std::string_view IndexXref(XrefIndex& index, const GedcomNode& record,
+                           int32_t value, ImportReport& report);
 // Whether another record kept in the database may follow; a record left
 // out is counted in `leftOut`.
 bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
@@ -28,9 +29,11 @@ bool RoomFor(const GedcomNode& record, size_t kept, int32_t& leftOut,
 // when not.
 bool WithinBudget(GedcomConversion& conversion, std::string& text,
                   const GedcomNode& record);
-// Keeps the record's pointers while the link budget has room; the others
-// are left out and reported.
+// Keeps the record's pointers while the link budget has room, their
+// identifiers held once in `targets` (the index of the records they point
+// to); the others are left out and reported.
 void KeepLinks(GedcomConversion& conversion, const GedcomNode& record,
+               XrefIndex& targets,
                std::initializer_list<std::vector<GedcomPointer>*> lists);
 // Keeps a NOTE, SOUR or OBJE record's text under its identifier while
 // there is room for it.
