@@ -27,12 +27,7 @@ class PdfJobFilePrinter : public PrinterDevice {
   ~PdfJobFilePrinter() override { CloseJobSpool(job_); }
 
   int16_t Send(std::string_view bytes, size_t& taken) override {
-    taken = 0;
-    if (job_.descriptor < 0 && !OpenJobSpool(job_)) return kErrorDeviceTimeout;
-    const int64_t before = job_.size;
-    const bool added = AppendJobSpool(job_, bytes);
-    taken = static_cast<size_t>(job_.size - before);
-    return added ? 0 : kErrorDeviceTimeout;
+    return SendToJobSpool(job_, bytes, taken) ? 0 : kErrorDeviceTimeout;
   }
 
   int16_t EndJob() override {

@@ -47,6 +47,15 @@ bool AppendJobSpool(JobSpool& spool, std::string_view bytes) {
   return true;
 }
 
+bool SendToJobSpool(JobSpool& spool, std::string_view bytes, size_t& taken) {
+  taken = 0;
+  if (spool.descriptor < 0 && !OpenJobSpool(spool)) return false;
+  const int64_t before = spool.size;
+  const bool added = AppendJobSpool(spool, bytes);
+  taken = static_cast<size_t>(spool.size - before);
+  return added;
+}
+
 bool ReadJobSpool(const JobSpool& spool, const SpoolReader& take) {
   if (spool.descriptor < 0) return false;
   std::vector<char> piece(kPieceBytes);

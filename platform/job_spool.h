@@ -6,6 +6,7 @@
 #ifndef LINDEN_PLATFORM_JOB_SPOOL_H_
 #define LINDEN_PLATFORM_JOB_SPOOL_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -23,6 +24,9 @@ bool OpenJobSpool(JobSpool& spool);
 // Adds bytes to the job; false when they could not all be written (`size`
 // counts those that were, so that the rest can be added again).
 bool AppendJobSpool(JobSpool& spool, std::string_view bytes);
+// A printer's send into its spool, opened at the first bytes of a job:
+// `taken` is how many bytes went in; false when not all of them did.
+bool SendToJobSpool(JobSpool& spool, std::string_view bytes, size_t& taken);
 // Hands the job to `take` in pieces of up to 64 KiB, from its start, and
 // stops at the first piece it refuses. False when the spool could not be
 // read or `take` refused a piece.
