@@ -308,15 +308,12 @@ void PutIndividual(Walk& walk, int32_t rin) {
   PutGedcomLine(walk.out, 0, "INDI", {}, IndividualXref(rin));
   PutName(walk, person, what);
   PutSex(walk, person.sex);
-  PutEvent(walk, "BIRT", person.birthDate,
-           {person.birthPlace1, person.birthPlace2, person.birthPlace3, person.birthPlace4}, what);
-  PutEvent(walk, "CHR", person.christeningDate,
-           {person.christeningPlace1, person.christeningPlace2,
-            person.christeningPlace3, person.christeningPlace4}, what);
-  PutEvent(walk, "DEAT", person.deathDate,
-           {person.deathPlace1, person.deathPlace2, person.deathPlace3, person.deathPlace4}, what);
-  PutEvent(walk, "BURI", person.burialDate,
-           {person.burialPlace1, person.burialPlace2, person.burialPlace3, person.burialPlace4}, what);
+  constexpr std::array<std::string_view, kIndividualEventCount> kEventTags = {
+      "BIRT", "CHR", "DEAT", "BURI"};
+  for (int event = 0; event < kIndividualEventCount; ++event) {
+    PutEvent(walk, kEventTags[event], person.*kEventFields[event].date,
+             EventPlaceRefs(person, static_cast<IndividualEvent>(event)), what);
+  }
   bool openEnd = false;
   std::string notes = NotesText(walk, person.notes, what, openEnd);
   if (walk.eventsFromNotes && !notes.empty()) {
@@ -399,9 +396,8 @@ void PutFamily(Walk& walk, int32_t ref) {
   PutGedcomLine(walk.out, 0, "FAM", {}, FamilyXref(ref));
   PutSpouse(walk, "HUSB", marriage.husband, what);
   PutSpouse(walk, "WIFE", marriage.wife, what);
-  PutEvent(walk, "MARR", marriage.marriageDate,
-           {marriage.marriagePlace1, marriage.marriagePlace2,
-            marriage.marriagePlace3, marriage.marriagePlace4}, what);
+  PutEvent(walk, "MARR", marriage.marriageDate, MarriagePlaceRefs(marriage),
+           what);
   for (int32_t child : Children(walk, ref, marriage.firstChild)) {
     PutGedcomLine(walk.out, 1, "CHIL", Pointer(IndividualXref(child)));
   }

@@ -53,8 +53,7 @@ void ConvertRecord(GedcomConversion& conversion, const GedcomNode& record) {
       MarriageRecord& marriage = conversion.families.back().record;
       PackEvent(plan.marriage, conversion.names, plan.line, report,
                 marriage.marriageDate,
-                {&marriage.marriagePlace1, &marriage.marriagePlace2,
-                 &marriage.marriagePlace3, &marriage.marriagePlace4});
+                PlaceFieldsOf(marriage, kMarriagePlaceFields));
       WithinBudget(conversion, conversion.families.back().notes, record);
       conversion.families.back().notes.shrink_to_fit();
     } else {

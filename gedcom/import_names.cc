@@ -53,16 +53,13 @@ void PackPerson(const IndividualPlan& plan, NamePool& pool,
   r.given3 = Intern(pool, plan.given3, line, report);
   r.title = Intern(pool, plan.title, line, report);
   r.sex = plan.sex;
-  PackEvent(plan.birth, pool, line, report, r.birthDate,
-            {&r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4});
-  PackEvent(plan.christening, pool, line, report, r.christeningDate,
-            {&r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
-             &r.christeningPlace4});
-  PackEvent(plan.death, pool, line, report, r.deathDate,
-            {&r.deathPlace1, &r.deathPlace2, &r.deathPlace3, &r.deathPlace4});
-  PackEvent(plan.burial, pool, line, report, r.burialDate,
-            {&r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
-             &r.burialPlace4});
+  const std::array<const EventPlan*, kIndividualEventCount> events = {
+      &plan.birth, &plan.christening, &plan.death, &plan.burial};
+  for (int event = 0; event < kIndividualEventCount; ++event) {
+    const EventFields& fields = kEventFields[event];
+    PackEvent(*events[event], pool, line, report, r.*fields.date,
+              PlaceFieldsOf(r, fields.places));
+  }
   std::copy_n(plan.id.begin(), std::min<size_t>(plan.id.size(), kIdSize),
               r.id.begin());
 }
@@ -92,20 +89,19 @@ std::vector<NameRef> LayOutNames(const NamePool& pool, BuiltDatabase& built) {
 void RefsOfIndividual(const std::vector<NameRef>& byEntry,
                       IndividualRecord& r) {
   for (NameRef* field :
-       {&r.surname, &r.given1, &r.given2, &r.given3, &r.title,
-        &r.birthPlace1, &r.birthPlace2, &r.birthPlace3, &r.birthPlace4,
-        &r.christeningPlace1, &r.christeningPlace2, &r.christeningPlace3,
-        &r.christeningPlace4, &r.deathPlace1, &r.deathPlace2, &r.deathPlace3,
-        &r.deathPlace4, &r.burialPlace1, &r.burialPlace2, &r.burialPlace3,
-        &r.burialPlace4}) {
+       {&r.surname, &r.given1, &r.given2, &r.given3, &r.title}) {
     *field = byEntry[*field];
+  }
+  for (const EventFields& fields : kEventFields) {
+    for (NameRef IndividualRecord::*place : fields.places) {
+      r.*place = byEntry[r.*place];
+    }
   }
 }
 
 void RefsOfMarriage(const std::vector<NameRef>& byEntry, MarriageRecord& r) {
-  for (NameRef* field : {&r.marriagePlace1, &r.marriagePlace2,
-                         &r.marriagePlace3, &r.marriagePlace4}) {
-    *field = byEntry[*field];
+  for (NameRef MarriageRecord::*place : kMarriagePlaceFields) {
+    r.*place = byEntry[r.*place];
   }
 }
 

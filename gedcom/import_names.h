@@ -24,6 +24,13 @@ uint16_t InternEntry(NamePool& pool, const std::string& text, int32_t line,
 void PackEvent(const EventPlan& event, NamePool& pool, int32_t line,
                ImportReport& report, PafDate& date,
                std::array<NameRef*, 4> places);
+// The addresses in `record` of its four place fields `places`.
+template <typename Record>
+std::array<NameRef*, 4> PlaceFieldsOf(
+    Record& record, const std::array<NameRef Record::*, 4>& places) {
+  return {&(record.*places[0]), &(record.*places[1]), &(record.*places[2]),
+          &(record.*places[3])};
+}
 // The person's fields, names and places as pool entries.
 void PackPerson(const IndividualPlan& plan, NamePool& pool,
                 ImportReport& report, IndividualRecord& r);
