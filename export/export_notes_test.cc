@@ -14,29 +14,8 @@
 
 namespace {
 
-using NoteBytes = std::array<uint8_t, kNoteRecordSize>;
-
-NoteBytes Note(uint16_t next, std::string_view text) {
-  NoteBytes record{};
-  record[0] = static_cast<uint8_t>(next & 0xFF);
-  record[1] = static_cast<uint8_t>(next >> 8);
-  for (size_t i = 0; i < text.size() && i < kNoteTextSize; ++i) {
-    record[2 + i] = text[i] == '\n' ? 1 : static_cast<uint8_t>(text[i]);
-  }
-  return record;
-}
-
 class ExportNotesTest : public WorksheetFixture {
  protected:
-  void BuildNotes(const std::vector<NoteBytes>& records) {
-    DatabasePlan plan;
-    plan.individuals = {Person(1, "Ann", "Lee", 'F')};
-    Build(plan, [&records](BuiltDatabase& db) {
-      db.notes.resize(1);
-      db.notes.insert(db.notes.end(), records.begin(), records.end());
-    });
-  }
-
   // What the worksheet writes of chain `index`, its CR LF as '\n'.
   std::string WorksheetNotes(uint16_t index) {
     std::remove(OutputPath().c_str());

@@ -13,32 +13,8 @@
 
 namespace {
 
-using NoteBytes = std::array<uint8_t, kNoteRecordSize>;
-
-// A notes record: the link to the next, then the text ("\n" stands for the
-// line-break byte 1), then filler.
-NoteBytes Note(uint16_t next, std::string_view text) {
-  NoteBytes record{};
-  record[0] = static_cast<uint8_t>(next & 0xFF);
-  record[1] = static_cast<uint8_t>(next >> 8);
-  for (size_t i = 0; i < text.size() && i < kNoteTextSize; ++i) {
-    record[2 + i] = text[i] == '\n' ? 1 : static_cast<uint8_t>(text[i]);
-  }
-  return record;
-}
-
 class NotesTest : public WorksheetFixture {
  protected:
-  // A database whose NOTES2.DAT holds `records` from index 1 on.
-  void BuildNotes(const std::vector<NoteBytes>& records) {
-    DatabasePlan plan;
-    plan.individuals = {Person(1, "Ann", "Lee", 'F')};
-    Build(plan, [&records](BuiltDatabase& db) {
-      db.notes.resize(1);
-      db.notes.insert(db.notes.end(), records.begin(), records.end());
-    });
-  }
-
   // Puts one record at `index` of NOTES2.DAT, past its end if need be.
   void PlaceNote(uint16_t index, const NoteBytes& record) {
     std::fstream file(dir.File("NOTES2.DAT"),

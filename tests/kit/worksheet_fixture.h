@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,6 +24,19 @@
 #include "tests/kit/test_support.h"
 #include "worksheet/output_channel.h"
 #include "worksheet/worksheet_writer.h"
+
+// A notes record: the link to the next, then the text ("\n" stands for the
+// line-break byte 1), then filler.
+using NoteBytes = std::array<uint8_t, kNoteRecordSize>;
+inline NoteBytes Note(uint16_t next, std::string_view text) {
+  NoteBytes record{};
+  record[0] = static_cast<uint8_t>(next & 0xFF);
+  record[1] = static_cast<uint8_t>(next >> 8);
+  for (size_t i = 0; i < text.size() && i < kNoteTextSize; ++i) {
+    record[2 + i] = text[i] == '\n' ? 1 : static_cast<uint8_t>(text[i]);
+  }
+  return record;
+}
 
 // The worksheet of `rin` to the target's device, read through a view of
 // the settings' database made for it, as the program writes one worksheet.
@@ -106,6 +121,17 @@ class WorksheetFixture : public ::testing::Test {
     settings.marriageCount = built.marriageCount;
     settings.databaseDir = PadPathField(dir.Prefix());
     settings.outputFileName = PadPathField(OutputPath());
+  }
+
+  // A database of one individual whose NOTES2.DAT holds `records` from
+  // index 1 on.
+  void BuildNotes(const std::vector<NoteBytes>& records) {
+    DatabasePlan plan;
+    plan.individuals = {Person(1, "Ann", "Lee", 'F')};
+    Build(plan, [&records](BuiltDatabase& db) {
+      db.notes.resize(1);
+      db.notes.insert(db.notes.end(), records.begin(), records.end());
+    });
   }
 
   std::string OutputPath() const { return dir.File("PRINT.DAT"); }
